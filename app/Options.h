@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the timelamp program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = true;
+    int frames = -1; // -1: until the game quits
+    std::string scene;
+    std::string dataDir = "data";
+    std::string userDir;
+    std::string logFile;
+    std::uint32_t seed = 0;
+    bool help = false;
+};
+
+// Parses the arguments (without the program name); on failure `error` holds a one-line message.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+
+// The text of --help.
+std::string usage();
+
+} // namespace app

@@ -1,0 +1,48 @@
+// The timelamp program: boots the engine on the data folder and runs the boot scene.
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Project.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "timelamp: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+
+    engine::EngineOptions eo;
+    eo.dataDir = options->dataDir;
+    eo.userDir = options->userDir;
+    eo.logFile = options->logFile;
+    eo.seed = options->seed;
+    eo.headless = options->headless;
+    engine::Engine engine(eo);
+
+    std::string scene = options->scene.empty() ? engine::data::Project::settings().bootScene : options->scene;
+    if (scene.empty()) {
+        std::cerr << "timelamp: no boot scene is set in " << options->dataDir << "/project/build.json\n";
+        return 1;
+    }
+    if (!engine::SceneManager::loadScene(scene)) {
+        std::cerr << "timelamp: scene '" << scene << "' cannot be loaded (see the log)\n";
+        return 1;
+    }
+    engine::Log::info("[timelamp] scene '" + scene + "' loaded");
+
+    int frames = 0;
+    while ((options->frames < 0 || frames < options->frames) && !engine.quitRequested()) {
+        engine.step();
+        ++frames;
+    }
+    engine::Log::info("[timelamp] stopped after " + std::to_string(frames) + " frames");
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/data/Project.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    g_engine = this;
+    Time::bind(&clock_);
+    io::setDataPath(options_.dataDir);
+    io::setUserRootOverride(options_.userDir);
+    if (options_.logToFile) {
+        std::string path = options_.logFile;
+        if (path.empty()) {
+            io::createDirectories(io::userRoot());
+            path = io::join(io::userRoot(), "timelamp.log");
+        }
+        Log::openFile(path);
+    }
+    Log::setFrame(0);
+    Random::seed(options_.seed);
+    data::Project::load(options_.dataDir);
+}
+
+Engine::~Engine() {
+    std::vector<Entry> systems = systems_;
+    for (auto& e : systems) e.system->shutdown();
+    // Tear the scenes down with their lifecycle calls, then free everything.
+    std::vector<Scene*> scenes = SceneManager::loadedScenes();
+    for (Scene* s : scenes) {
+        std::vector<GameObject*> roots = s->rootGameObjects();
+        for (GameObject* r : roots) world_.destroyImmediate(*r);
+    }
+    world_.endOfFrame();
+    if (options_.logToFile) Log::openFile("");
+    Time::bind(nullptr);
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::current() { return *g_engine; }
+Engine* Engine::currentOrNull() { return g_engine; }
+
+void Engine::addSystem(System* system, int order) {
+    Entry e{order, system};
+    auto it = std::upper_bound(systems_.begin(), systems_.end(), e,
+                               [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    systems_.insert(it, e);
+}
+
+void Engine::removeSystem(System* system) {
+    std::erase_if(systems_, [&](const Entry& e) { return e.system == system; });
+}
+
+void Engine::step() { step(Time::headlessFrameStep()); }
+
+void Engine::step(double unscaledStep) {
+    std::vector<Entry> systems = systems_;
+    Clock& c = clock_;
+
+    // Advance the clocks. A long frame is cut to the maximum step, so fixed steps cannot pile up.
+    ++c.frameCount;
+    Log::setFrame(c.frameCount);
+    double dt = std::min(unscaledStep, static_cast<double>(c.maximumDeltaTime));
+    c.unscaledDeltaTime = static_cast<float>(dt);
+    c.unscaledTime += dt;
+    c.realtime += unscaledStep;
+    c.deltaTime = static_cast<float>(dt * c.timeScale);
+    c.time += dt * c.timeScale;
+
+    // 1. Scene operations.
+    scenes_.update();
+    // 2. Input.
+    for (auto& e : systems) e.system->input();
+    // 3. Fixed steps, as many as have accrued on scaled time.
+    const double fixed = c.fixedDeltaTime;
+    while (c.fixedTime + fixed <= c.time + 1e-9) {
+        c.fixedTime += fixed;
+        c.inFixedStep = true;
+        world_.fixedUpdate();
+        for (auto& e : systems) e.system->fixedStep();
+        world_.resumeFixedRoutines();
+        c.inFixedStep = false;
+    }
+    // 4. Start.
+    world_.startPending();
+    // 5. Update.
+    world_.update();
+    // 6. Routines.
+    world_.resumeFrameRoutines();
+    // 7. Late update.
+    world_.lateUpdate();
+    // 8. Audio.
+    for (auto& e : systems) e.system->audio();
+    // 9. Rendering.
+    for (auto& e : systems) e.system->render();
+    // 10. End of frame.
+    world_.endOfFrame();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) step();
+}
+
+} // namespace engine

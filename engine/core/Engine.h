@@ -1,0 +1,81 @@
+#pragma once
+// The engine instance: owns the world, the scenes and the clock, and runs frames in the fixed order.
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct EngineOptions {
+    std::string dataDir = "data";
+    std::string userDir;  // empty: TIMELAMP_DATA_DIR, XDG_DATA_HOME or ~/.local/share
+    std::string logFile;  // empty: <user root>/timelamp.log
+    std::uint32_t seed = 0;
+    bool headless = true;
+    bool logToFile = true;
+};
+
+// A module that takes part in the frame (physics, input, audio, rendering). Hooks default to nothing.
+class System {
+public:
+    virtual ~System() = default;
+    // Step 2: platform events or scripted input become this frame's input state.
+    virtual void input() {}
+    // Step 3: one physics step and its contact callbacks, after the fixed updates.
+    virtual void fixedStep() {}
+    // Step 8: the audio middleware's update.
+    virtual void audio() {}
+    // Step 9: cameras draw, post-render hooks, visibility callbacks.
+    virtual void render() {}
+    // Called once when the engine shuts down, before the objects are destroyed.
+    virtual void shutdown() {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    // Runs one frame of `unscaledStep` seconds; with no argument the headless step (1 / target rate).
+    void step();
+    void step(double unscaledStep);
+    // Runs frames until `count` have run or a quit was requested.
+    void runFrames(int count);
+
+    // Adds a frame participant; lower order runs first within each phase. Not owned.
+    void addSystem(System* system, int order = 0);
+    void removeSystem(System* system);
+
+    World& world() { return world_; }
+    SceneManager& scenes() { return scenes_; }
+    Clock& clock() { return clock_; }
+    const EngineOptions& options() const { return options_; }
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    EngineOptions options_;
+    Clock clock_;
+    World world_;
+    SceneManager scenes_;
+    struct Entry {
+        int order;
+        System* system;
+    };
+    std::vector<Entry> systems_;
+    bool quitRequested_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool echo = true;
+    int frame = 0;
+    // Live captures in creation order; each receives every line.
+    std::vector<Log::Capture*> captures;
+};
+
+// Never destroyed: static destructors and worker threads may still log while the program exits.
+// Each line is flushed as it is written, so nothing is lost by leaving the file to the C runtime.
+LogState& logState() {
+    static LogState* const state = new LogState;
+    return *state;
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "INFO";
+    case LogLevel::Warning:
+        return "WARNING";
+    case LogLevel::Error:
+        return "ERROR";
+    }
+    return "ERROR";
+}
+
+} // namespace
+
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+
+void Log::warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
+
+void Log::write(LogLevel level, std::string_view message) {
+    LogState& state = logState();
+    const std::lock_guard lock(state.mutex);
+
+    std::string text = "[frame " + std::to_string(state.frame) + "] " + levelName(level) + ": ";
+    text.append(message);
+    text.push_back('\n');
+
+    // One fwrite per line keeps lines from different threads whole on stderr.
+    if (state.echo) std::fwrite(text.data(), 1, text.size(), stderr);
+    if (state.file) {
+        std::fwrite(text.data(), 1, text.size(), state.file);
+        std::fflush(state.file);
+    }
+    for (Capture* capture : state.captures)
+        capture->lines_.push_back(LogLine{level, state.frame, std::string(message)});
+}
+
+bool Log::openFile(const std::string& path) {
+    LogState& state = logState();
+    std::unique_lock lock(state.mutex);
+    if (path.empty()) {
+        if (state.file) std::fclose(state.file);
+        state.file = nullptr;
+        return true;
+    }
+    std::FILE* const file = std::fopen(path.c_str(), "a");
+    if (!file) {
+        const int error = errno;
+        lock.unlock();
+        // The file open so far, if any, keeps receiving lines: losing the log is worse than its place.
+        warning("[Log] cannot open the log file " + path + ": " + std::generic_category().message(error));
+        return false;
+    }
+    if (state.file) std::fclose(state.file);
+    state.file = file;
+    return true;
+}
+
+void Log::setEcho(bool echo) {
+    LogState& state = logState();
+    const std::lock_guard lock(state.mutex);
+    state.echo = echo;
+}
+
+void Log::setFrame(int frame) {
+    LogState& state = logState();
+    const std::lock_guard lock(state.mutex);
+    state.frame = frame;
+}
+
+Log::Capture::Capture() {
+    LogState& state = logState();
+    const std::lock_guard lock(state.mutex);
+    state.captures.push_back(this);
+}
+
+Log::Capture::~Capture() {
+    LogState& state = logState();
+    const std::lock_guard lock(state.mutex);
+    // Captures usually end in reverse order, so the search from the back is short.
+    const auto found = std::find(state.captures.rbegin(), state.captures.rend(), this);
+    if (found != state.captures.rend()) state.captures.erase(std::next(found).base());
+}
+
+bool Log::Capture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
+
+int Log::Capture::count(std::string_view text) const {
+    const std::lock_guard lock(logState().mutex);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [text](const LogLine& line) {
+        return line.message.find(text) != std::string::npos;
+    }));
+}
+
+int Log::Capture::count(LogLevel level) const {
+    const std::lock_guard lock(logState().mutex);
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [level](const LogLine& line) { return line.level == level; }));
+}
+
+} // namespace engine

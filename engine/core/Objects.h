@@ -1,0 +1,87 @@
+#pragma once
+// Finding, cloning and destroying objects. Lookups return active objects in a stable order: scenes in
+// load order, then objects depth-first in creation (child) order, then components in the order added.
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The first active object with this tag, or null.
+GameObject* findWithTag(std::string_view tag);
+// Every active object with this tag.
+std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
+// The first active object of that name, or by path "A/B" from a root ("/A/B" likewise).
+GameObject* find(std::string_view nameOrPath);
+
+// Walks every object of the loaded scenes in lookup order.
+template <class F>
+void forEachObject(F&& f, bool includeInactive) {
+    for (Scene* s : SceneManager::loadedScenes()) {
+        std::vector<GameObject*> roots = s->rootGameObjects();
+        for (GameObject* r : roots) r->forEachInSubtree(f, includeInactive);
+    }
+}
+
+// The first component of type T (or implementing interface T) on an active object, or null.
+template <class T>
+T* findObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    for (Scene* s : SceneManager::loadedScenes()) {
+        for (GameObject* r : s->rootGameObjects()) {
+            found = r->getComponentInChildren<T>(includeInactive);
+            if (found) return found;
+        }
+    }
+    return found;
+}
+
+// Every component of type T (or implementing interface T) on active objects, in lookup order.
+template <class T>
+std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    forEachObject(
+        [&](GameObject& g) {
+            for (T* t : g.getComponents<T>()) out.push_back(t);
+        },
+        includeInactive);
+    return out;
+}
+
+// Clones a prefab from data/prefabs/<name>.json; null (and a log line) when it cannot be built.
+// The copy is named "<name>(Clone)" and goes under `parent`, or into the active scene.
+GameObject* instantiate(std::string_view prefabName, Transform* parent = nullptr);
+GameObject* instantiate(std::string_view prefabName, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+// Clones a live object with its subtree; references inside the copy point to the copy's objects.
+GameObject* instantiate(GameObject& original, Transform* parent = nullptr);
+GameObject* instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+// Clones the object of a component and returns the copy's matching component.
+template <class T>
+    requires std::is_base_of_v<Component, T>
+T* instantiate(T& original, Transform* parent = nullptr) {
+    GameObject& src = original.gameObject();
+    const auto& comps = src.components();
+    std::size_t index = 0;
+    while (index < comps.size() && comps[index].get() != &original) ++index;
+    GameObject* copy = instantiate(src, parent);
+    if (!copy || index >= copy->components().size()) return nullptr;
+    return dynamic_cast<T*>(copy->components()[index].get());
+}
+
+// Destroys at the end of the frame, or after `delay` seconds of scaled time.
+void destroy(Object& object, float delay = 0);
+inline void destroy(Object* object, float delay = 0) {
+    if (object) destroy(*object, delay);
+}
+// Destroys now (onDisable, onDestroy, Refs null at once).
+void destroyImmediate(Object& object);
+
+} // namespace engine

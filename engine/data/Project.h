@@ -1,0 +1,54 @@
+#pragma once
+// Project settings from data/project/: the scene list, the boot scene, tags, the 32 layers with their
+// collision matrix, and physics settings.
+//
+//   build.json   {"company":"..","product":"..","bootScene":"..","scenes":["Boot","Menu",..]}
+//   tags.json    {"tags":[".."], "layers":{"8":"Player",..},
+//                 "ignoreCollisions":[["Player","Ladder"],..]}   (every other pair collides)
+//   physics.json {"gravity":{"x":0,"y":-9.81}, "queriesHitTriggers":true, "queriesStartInColliders":true}
+//   input.json   named input axes (read by the input module)
+
+#include "engine/core/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::data {
+
+struct ProjectSettings {
+    std::string companyName = "DefaultCompany";
+    std::string productName = "timelamp";
+    std::string bootScene;
+    std::vector<std::string> scenes;
+    std::vector<std::string> tags = {"Untagged", "MainCamera", "Player", "EditorOnly", "Respawn", "Finish",
+                                     "GameController"};
+    std::array<std::string, 32> layers{};
+    // Bit j of row i: layers i and j collide.
+    std::array<std::uint32_t, 32> collisionMatrix{};
+    Vector2 gravity{0, -9.81f};
+    bool queriesHitTriggers = true;
+    bool queriesStartInColliders = true;
+    nlohmann::json input = nlohmann::json::object();
+
+    ProjectSettings();
+};
+
+class Project {
+public:
+    // Reads data/project/ under the data folder; a missing or bad file keeps its defaults (one warning each).
+    static void load(const std::string& dataDir);
+    static const ProjectSettings& settings();
+    // Replaces the settings (tests).
+    static void set(ProjectSettings settings);
+    // Index of the scene in the build list, or -1.
+    static int buildIndexOf(std::string_view scene);
+    // Whether two layers collide.
+    static bool layersCollide(int a, int b);
+    static void setLayersCollide(int a, int b, bool collide);
+};
+
+} // namespace engine::data
