@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/data/Project.h"
+#include "engine/data/Resources.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -13,7 +14,22 @@
 namespace engine {
 namespace {
 Engine* g_engine = nullptr;
+
+std::vector<ModuleRegistration>& registry() {
+    static std::vector<ModuleRegistration> r;
+    return r;
 }
+} // namespace
+
+bool Modules::add(ModuleRegistration registration) {
+    auto& r = registry();
+    auto it = std::upper_bound(r.begin(), r.end(), registration,
+                               [](const ModuleRegistration& a, const ModuleRegistration& b) { return a.order < b.order; });
+    r.insert(it, registration);
+    return true;
+}
+
+const std::vector<ModuleRegistration>& Modules::all() { return registry(); }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_engine = this;
@@ -31,11 +47,17 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Log::setFrame(0);
     Random::seed(options_.seed);
     data::Project::load(options_.dataDir);
+    data::Resources::clear();
+    for (const auto& m : Modules::all()) {
+        modules_.push_back(m.create(*this));
+        addSystem(modules_.back().get(), m.order);
+    }
 }
 
 Engine::~Engine() {
     std::vector<Entry> systems = systems_;
     for (auto& e : systems) e.system->shutdown();
+    systems_.clear();
     // Tear the scenes down with their lifecycle calls, then free everything.
     std::vector<Scene*> scenes = SceneManager::loadedScenes();
     for (Scene* s : scenes) {
@@ -43,6 +65,8 @@ Engine::~Engine() {
         for (GameObject* r : roots) world_.destroyImmediate(*r);
     }
     world_.endOfFrame();
+    // Modules go after the objects, whose onDestroy may still talk to them.
+    while (!modules_.empty()) modules_.pop_back();
     if (options_.logToFile) Log::openFile("");
     Time::bind(nullptr);
     if (g_engine == this) g_engine = nullptr;

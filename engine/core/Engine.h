@@ -37,6 +37,20 @@ public:
     virtual void shutdown() {}
 };
 
+// A module registers a factory for its System; every engine creates one of each, in order.
+struct ModuleRegistration {
+    const char* name;
+    int order;
+    std::unique_ptr<System> (*create)(class Engine&);
+};
+
+class Modules {
+public:
+    // Registers a module (from a static initialiser; see ENGINE_MODULE).
+    static bool add(ModuleRegistration registration);
+    static const std::vector<ModuleRegistration>& all();
+};
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -56,6 +70,13 @@ public:
     // Adds a frame participant; lower order runs first within each phase. Not owned.
     void addSystem(System* system, int order = 0);
     void removeSystem(System* system);
+    // The module system of type T created by this engine, or null.
+    template <class T>
+    T* system() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
 
     World& world() { return world_; }
     SceneManager& scenes() { return scenes_; }
@@ -75,7 +96,18 @@ private:
         System* system;
     };
     std::vector<Entry> systems_;
+    std::vector<std::unique_ptr<System>> modules_;
     bool quitRequested_ = false;
 };
+
+#define ENGINE_MODULE_CAT2(a, b) a##b
+#define ENGINE_MODULE_CAT(a, b) ENGINE_MODULE_CAT2(a, b)
+// Registers a module system type: `ENGINE_MODULE(PhysicsSystem, 100)` in the module's .cpp. The type
+// is constructed from the Engine& and takes part in every frame with the given order.
+#define ENGINE_MODULE(Type, order)                                                                       \
+    static const bool ENGINE_MODULE_CAT(engineModule_, __LINE__) = ::engine::Modules::add(             \
+        {#Type, order, [](::engine::Engine& e) -> std::unique_ptr<::engine::System> {                    \
+             return std::make_unique<Type>(e);                                                            \
+         }});
 
 } // namespace engine

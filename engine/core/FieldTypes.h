@@ -186,7 +186,7 @@ const char* refTargetName() {
     else if constexpr (std::is_base_of_v<Object, T>)
         return "GameObject";
     else
-        return "the referenced interface";
+        return "component implementing the field's interface";
 }
 
 template <class T>

@@ -1,0 +1,21 @@
+#pragma once
+// Resources by name: text and JSON files under data/resources/, read once and cached.
+
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::data {
+
+class Resources {
+public:
+    // The text of data/resources/<name> (with or without ".json"/".txt"); nullopt when missing.
+    static std::optional<std::string> text(std::string_view name);
+    // The parsed JSON of data/resources/<name>.json; null (and one warning) when missing or malformed.
+    static const nlohmann::json* json(std::string_view name);
+    // Forgets cached files (after the data folder changes).
+    static void clear();
+};
+
+} // namespace engine::data

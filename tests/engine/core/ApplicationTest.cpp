@@ -1,0 +1,54 @@
+#include "Recorder.h"
+#include "support/EngineFixture.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Objects.h"
+#include "engine/data/Resources.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+class App : public testsupport::EngineTest {
+protected:
+    App() : EngineTest(testsupport::testPath("fixtures/data")) {}
+};
+
+TEST_F(App, NamesAndFoldersComeFromTheProjectAndTheUserRoot) {
+    EXPECT_EQ(Application::companyName(), "Test");
+    EXPECT_EQ(Application::productName(), "timelamp-test");
+    EXPECT_EQ(Application::platform(), "Linux");
+    EXPECT_EQ(Application::persistentDataPath(), userDir_.path() + "/persistent");
+    EXPECT_EQ(Application::dataPath(), testsupport::testPath("fixtures/data"));
+}
+
+TEST_F(App, QuitStopsTheFrameLoopAfterTellingComponents) {
+    SceneManager::createScene("Test");
+    struct QuitProbe : coretest::Recorder {
+        void onApplicationQuit() override { note("quit"); }
+    };
+    coretest::trace().clear();
+    auto* probe = new QuitProbe();
+    GameObject::create("Q").addComponent(coretest::Recorder::staticType(), probe);
+    probe->label = "q";
+    engine().step();
+    Application::quit();
+    engine().runFrames(10);
+    EXPECT_TRUE(engine().quitRequested());
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_EQ(coretest::trace().back(), "q.quit");
+}
+
+TEST_F(App, ResourcesByNameWithMissingAndMalformedFiles) {
+    const nlohmann::json* keys = data::Resources::json("Keys");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ((*keys)["List"][1], "b");
+    EXPECT_EQ(data::Resources::json("Bad"), nullptr);
+    EXPECT_EQ(data::Resources::json("Missing"), nullptr);
+    EXPECT_EQ(log_->count(LogLevel::Warning), 2);
+    EXPECT_FALSE(data::Resources::text("../project/build.json")) << "names stay inside the resources folder";
+}
+
+} // namespace
