@@ -36,6 +36,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     Time::bind(&clock_);
     io::setDataPath(options_.dataDir);
     io::setUserRootOverride(options_.userDir);
+    // The persistent data folder always exists, as the platform guarantees on phones.
+    io::createDirectories(io::persistentDataPath());
     if (options_.logToFile) {
         std::string path = options_.logFile;
         if (path.empty()) {

@@ -39,7 +39,9 @@ void appendFloat(std::string& out, float v) {
     out += std::isfinite(v) ? io::formatFloatShortest(v) : "null";
 }
 
-void appendDouble(std::string& out, double v) { out += std::isfinite(v) ? io::formatDoubleShortest(v) : "null"; }
+void appendDouble(std::string& out, double v) {
+    out += std::isfinite(v) ? io::formatDoubleShortest(v) : "null";
+}
 
 void appendKey(std::string& out, std::string_view name) {
     appendJsonString(out, name);
@@ -82,7 +84,8 @@ bool readReal(F* field, const json& value) {
 template <class F>
 class RealOps final : public FieldOps {
 public:
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         if (readReal(static_cast<F*>(field), value)) return true;
         if (value.is_number()) return fail(error, "number out of float range");
         return typeError(error, "float", value);
@@ -103,7 +106,8 @@ public:
 
 class BoolOps final : public FieldOps {
 public:
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         if (!readPlain(field, value)) return typeError(error, "bool", value);
         return true;
     }
@@ -122,7 +126,8 @@ public:
 
 class StringOps final : public FieldOps {
 public:
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         if (!readPlain(field, value)) return typeError(error, "string", value);
         return true;
     }
@@ -142,7 +147,8 @@ public:
 // Asset names are strings; null names no asset.
 class AssetNameOps final : public FieldOps {
 public:
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         if (!readPlain(field, value)) return typeError(error, "an asset name", value);
         return true;
     }
@@ -166,7 +172,8 @@ public:
     using Member = std::pair<const char*, float V::*>;
     explicit FloatsOps(std::array<Member, N> members) : members_(members) {}
 
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         if (!value.is_object()) return typeError(error, "an object", value);
         V* v = static_cast<V*>(field);
         for (const auto& [key, member] : value.items()) {
@@ -186,7 +193,8 @@ public:
     json writeScene(const void* field, const SceneWriteContext&) const override {
         const V& v = *static_cast<const V*>(field);
         json out = json::object();
-        for (const Member& m : members_) out[m.first] = v.*m.second;
+        for (const Member& m : members_)
+            out[m.first] = v.*m.second;
         return out;
     }
     void writePlain(const void* field, std::string& out) const override {
@@ -221,9 +229,9 @@ private:
 
 const FloatsOps<Keyframe, 4>& keyframeOps() {
     static const FloatsOps<Keyframe, 4> ops({{{"time", &Keyframe::time},
-                                             {"value", &Keyframe::value},
-                                             {"inTangent", &Keyframe::inTangent},
-                                             {"outTangent", &Keyframe::outTangent}}});
+                                              {"value", &Keyframe::value},
+                                              {"inTangent", &Keyframe::inTangent},
+                                              {"outTangent", &Keyframe::outTangent}}});
     return ops;
 }
 
@@ -300,7 +308,8 @@ std::optional<std::uint32_t> maskFromNumber(const json& value) {
 // Masks are numbers in both formats; scene files may also list layer names.
 class LayerMaskOps final : public FieldOps {
 public:
-    bool readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const override {
+    bool readScene(void* field, const json& value, const SceneReadContext&,
+                   FieldError& error) const override {
         auto* mask = static_cast<LayerMask*>(field);
         if (value.is_number_integer()) {
             const auto bits = maskFromNumber(value);
@@ -358,7 +367,8 @@ public:
     }
     json writeScene(const void* field, const SceneWriteContext&) const override {
         json out = json::array();
-        for (const bool b : *static_cast<const std::vector<bool>*>(field)) out.push_back(b);
+        for (const bool b : *static_cast<const std::vector<bool>*>(field))
+            out.push_back(b);
         return out;
     }
     void writePlain(const void* field, std::string& out) const override {
@@ -378,7 +388,8 @@ public:
         if (field) {
             auto& list = *static_cast<std::vector<bool>*>(field);
             list.clear();
-            for (const json& b : value) list.push_back(b.get<bool>());
+            for (const json& b : value)
+                list.push_back(b.get<bool>());
         }
         return true;
     }
@@ -464,7 +475,8 @@ const FieldOps& quaternionFieldOps() {
     return ops;
 }
 const FieldOps& colorFieldOps() {
-    static const FloatsOps<Color, 4> ops({{{"r", &Color::r}, {"g", &Color::g}, {"b", &Color::b}, {"a", &Color::a}}});
+    static const FloatsOps<Color, 4> ops(
+        {{{"r", &Color::r}, {"g", &Color::g}, {"b", &Color::b}, {"a", &Color::a}}});
     return ops;
 }
 const FieldOps& layerMaskFieldOps() {
@@ -526,7 +538,9 @@ void IntegerOps::writePlain(const void* field, std::string& out) const {
     out += isSigned_ ? std::to_string(static_cast<std::int64_t>(bits)) : std::to_string(bits);
 }
 
-bool IntegerOps::readPlain(void* field, const json& value) const { return read(field, value, nullptr); }
+bool IntegerOps::readPlain(void* field, const json& value) const {
+    return read(field, value, nullptr);
+}
 
 // References
 
@@ -540,15 +554,16 @@ bool RefOps::readScene(void* field, const json& value, const SceneReadContext& c
         // A reference outside the described objects (a clone keeps pointing at the original).
         const auto index = value.find("external");
         const auto generation = value.find("generation");
-        if (value.size() != 2 || index == value.end() || generation == value.end() || !index->is_number_unsigned() ||
-            !generation->is_number_unsigned() || index->get<std::uint64_t>() > 0xffffffffu ||
-            generation->get<std::uint64_t>() > 0xffffffffu)
+        if (value.size() != 2 || index == value.end() || generation == value.end() ||
+            !index->is_number_unsigned() || !generation->is_number_unsigned() ||
+            index->get<std::uint64_t>() > 0xffffffffu || generation->get<std::uint64_t>() > 0xffffffffu)
             return fail(error, "expected an id or {\"external\":index,\"generation\":g}");
         const ObjectId id{static_cast<std::uint32_t>(index->get<std::uint64_t>()),
                           static_cast<std::uint32_t>(generation->get<std::uint64_t>())};
         Object* target = Object::resolve(id);
         if (target && !fits_(target))
-            return fail(error, "external reference to " + describeTarget(target) + ", not a " + targetName_());
+            return fail(error,
+                        "external reference to " + describeTarget(target) + ", not a " + targetName_());
         if (field) store_(field, id);
         return true;
     }
@@ -569,8 +584,8 @@ bool RefOps::readScene(void* field, const json& value, const SceneReadContext& c
                 break;
             }
         if (!component)
-            return fail(error, "id " + std::to_string(fileId) + " is " + describeTarget(target) + ", which has no " +
-                                   targetName_());
+            return fail(error, "id " + std::to_string(fileId) + " is " + describeTarget(target) +
+                                   ", which has no " + targetName_());
         target = component;
     }
     if (field) store_(field, target->objectId());
@@ -583,9 +598,13 @@ json RefOps::writeScene(const void* field, const SceneWriteContext& context) con
     return context.reference(id);
 }
 
-void RefOps::writePlain(const void*, std::string& out) const { out += "null"; }
+void RefOps::writePlain(const void*, std::string& out) const {
+    out += "null";
+}
 
-bool RefOps::readPlain(void*, const json&) const { return true; }
+bool RefOps::readPlain(void*, const json&) const {
+    return true;
+}
 
 // Lists
 
@@ -604,7 +623,8 @@ json ListOps::writeScene(const void* field, const SceneWriteContext& context) co
     const FieldOps& element = element_();
     json out = json::array();
     void* list = const_cast<void*>(field); // at_ does not modify; one accessor serves reads and writes
-    for (std::size_t i = 0, n = size_(field); i < n; ++i) out.push_back(element.writeScene(at_(list, i), context));
+    for (std::size_t i = 0, n = size_(field); i < n; ++i)
+        out.push_back(element.writeScene(at_(list, i), context));
     return out;
 }
 
@@ -649,7 +669,8 @@ bool RecordOps::readScene(void* field, const json& value, const SceneReadContext
 json RecordOps::writeScene(const void* field, const SceneWriteContext& context) const {
     json out = json::object();
     void* record = const_cast<void*>(field);
-    for (const auto& [declaring, f] : type_().allFields()) out[f->name] = f->ops->writeScene(f->access(record), context);
+    for (const auto& [declaring, f] : type_().allFields())
+        out[f->name] = f->ops->writeScene(f->access(record), context);
     return out;
 }
 

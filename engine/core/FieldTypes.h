@@ -196,7 +196,9 @@ const FieldOps& integerOps() {
     static const IntegerOps ops(
         std::is_signed_v<Stored>, static_cast<std::int64_t>(std::numeric_limits<Stored>::min()),
         static_cast<std::uint64_t>(std::numeric_limits<Stored>::max()),
-        [](const void* p) { return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p))); },
+        [](const void* p) {
+            return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p)));
+        },
         [](void* p, std::uint64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<Stored>(v)); });
     return ops;
 }
@@ -234,10 +236,10 @@ const FieldOps& fieldOps() {
         return detail::assetNameFieldOps();
     else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
-        static const detail::RefOps ops(
-            [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }, &detail::refTargetName<Target>,
-            [](const void* p) { return static_cast<const T*>(p)->id(); },
-            [](void* p, ObjectId id) { *static_cast<T*>(p) = T::fromId(id); });
+        static const detail::RefOps ops([](Object* o) { return dynamic_cast<Target*>(o) != nullptr; },
+                                        &detail::refTargetName<Target>,
+                                        [](const void* p) { return static_cast<const T*>(p)->id(); },
+                                        [](void* p, ObjectId id) { *static_cast<T*>(p) = T::fromId(id); });
         return ops;
     } else if constexpr (std::is_same_v<T, std::vector<bool>>)
         return detail::boolListFieldOps();
@@ -252,7 +254,8 @@ const FieldOps& fieldOps() {
             },
             [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; });
         return ops;
-    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires { T::staticType(); }) {
+    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
+                         requires { T::staticType(); }) {
         static const detail::RecordOps ops(&T::staticType);
         return ops;
     } else

@@ -103,7 +103,12 @@ float round(float v) { return std::nearbyint(v); }
 
 int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 
-float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float repeat(float t, float length) {
+    if (!(length > 0)) return 0.0f;
+    float r = t - std::floor(t / length) * length;
+    // Rounding can land exactly on `length` for tiny negative t; the range is half-open.
+    return (r >= length || r < 0) ? 0.0f : r;
+}
 
 float pingPong(float t, float length) {
     t = repeat(t, length * 2.0f);

@@ -61,6 +61,7 @@ struct Registrar {
 // Starts a routine that a method called from data returned, on that method's component.
 RoutineHandle startRoutineOn(Component& component, Routine routine);
 
+// The argument of a data call as a parameter of type A; a pointer is null when the object is not one.
 template <class A>
 decltype(auto) methodArgument(const MethodArg& arg) {
     using D = std::remove_cvref_t<A>;
@@ -75,7 +76,8 @@ decltype(auto) methodArgument(const MethodArg& arg) {
     else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>)
         return dynamic_cast<D>(arg.object);
     else
-        static_assert(!sizeof(D), "a method called from data takes a bool, number, enumeration, string or object pointer");
+        static_assert(!sizeof(D),
+                      "a method called from data takes a bool, number, enumeration, string or object pointer");
 }
 
 // Wraps a member function so data can call it by name. It takes no argument or one (see

@@ -27,14 +27,14 @@ std::string scenePath(std::string_view name) {
 // Reads and parses a scene file; null (and a log line) when it is missing or malformed.
 std::shared_ptr<nlohmann::json> readSceneFile(std::string_view name) {
     std::string path = scenePath(name);
-    auto text = io::readText(path);
-    if (!text) {
+    if (!io::exists(path)) {
         Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + path + " is missing.");
         return nullptr;
     }
-    auto doc = std::make_shared<nlohmann::json>(nlohmann::json::parse(*text, nullptr, false));
-    if (doc->is_discarded()) {
-        Log::error("scenes/" + std::string(name) + ".json: malformed JSON.");
+    auto doc = std::make_shared<nlohmann::json>();
+    std::string error;
+    if (!data::parseFile(path, *doc, error)) {
+        Log::error(error);
         return nullptr;
     }
     return doc;

@@ -59,7 +59,8 @@ bool recordFromJson(std::string_view text, const TypeInfo& type, void* record) {
 
 std::string componentToJson(const Component& component) {
     auto& c = const_cast<Component&>(component);
-    return write(c.typeInfo().allFields(), [&c](const TypeInfo* declaring) { return componentAs(declaring, c); });
+    return write(c.typeInfo().allFields(),
+                 [&c](const TypeInfo* declaring) { return componentAs(declaring, c); });
 }
 
 bool componentFromJson(std::string_view text, Component& component) {

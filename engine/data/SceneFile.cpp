@@ -19,13 +19,15 @@
 namespace engine::data {
 namespace {
 
-using nlohmann::json;
 using engine::detail::jsonKind;
+using nlohmann::json;
 
 // Deeper files are refused rather than risking the stack of the recursive build and teardown.
 constexpr int maxDepth = 200;
 
-std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string inQuotes(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 std::string unexpected(const char* expected, const json& value) {
     return std::string("expected ") + expected + ", got " + jsonKind(value);
@@ -93,17 +95,20 @@ private:
         return true;
     }
 
-    bool checkKeys(const json& spec, std::initializer_list<std::string_view> known, const std::string& where) {
+    bool checkKeys(const json& spec, std::initializer_list<std::string_view> known,
+                   const std::string& where) {
         for (const auto& [key, value] : spec.items()) {
             bool ok = false;
-            for (std::string_view k : known) ok = ok || key == k;
+            for (std::string_view k : known)
+                ok = ok || key == k;
             if (!ok) return fail(where, "unknown key " + inQuotes(key));
         }
         return true;
     }
 
     bool buildObject(const json& spec, Transform* parent, const std::string& place, int depth) {
-        if (depth > maxDepth) return fail(place, "objects are nested more than " + std::to_string(maxDepth) + " deep");
+        if (depth > maxDepth)
+            return fail(place, "objects are nested more than " + std::to_string(maxDepth) + " deep");
         if (!spec.is_object()) return fail(place, unexpected("an object", spec));
         std::string name = "GameObject";
         if (const auto it = spec.find("name"); it != spec.end()) {
@@ -113,7 +118,8 @@ private:
         std::uint64_t id = 0;
         if (!readId(spec, "object " + inQuotes(name), id)) return false;
         const std::string where = "object " + inQuotes(name) + (id ? " (id " + std::to_string(id) + ")" : "");
-        if (!checkKeys(spec, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, where))
+        if (!checkKeys(spec, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
+                       where))
             return false;
 
         GameObject& object = GameObject::createDetached(name);
@@ -128,7 +134,8 @@ private:
             if (!it->is_string()) return fail(where, "'tag': " + unexpected("string", *it));
             object.setTag(it->get<std::string>());
         }
-        if (const auto it = spec.find("layer"); it != spec.end() && !readLayer(*it, object, where)) return false;
+        if (const auto it = spec.find("layer"); it != spec.end() && !readLayer(*it, object, where))
+            return false;
         if (const auto it = spec.find("active"); it != spec.end()) {
             if (!it->is_boolean()) return fail(where, "'active': " + unexpected("bool", *it));
             object.setActive(it->get<bool>());
@@ -143,8 +150,8 @@ private:
         if (const auto it = spec.find("children"); it != spec.end()) {
             if (!it->is_array()) return fail(where, "'children': " + unexpected("an array", *it));
             for (std::size_t i = 0; i < it->size(); ++i)
-                if (!buildObject((*it)[i], &object.transform(), where + ", children[" + std::to_string(i) + "]",
-                                 depth + 1))
+                if (!buildObject((*it)[i], &object.transform(),
+                                 where + ", children[" + std::to_string(i) + "]", depth + 1))
                     return false;
         }
         return true;
@@ -154,7 +161,8 @@ private:
         int layer = -1;
         if (value.is_number_integer()) {
             const auto n = value.get<std::int64_t>();
-            if (n < 0 || n >= LayerMask::layerCount) return fail(where, "'layer' " + value.dump() + " is not in 0..31");
+            if (n < 0 || n >= LayerMask::layerCount)
+                return fail(where, "'layer' " + value.dump() + " is not in 0..31");
             layer = static_cast<int>(n);
         } else if (value.is_string()) {
             layer = LayerMask::nameToLayer(value.get<std::string>());
@@ -207,13 +215,15 @@ private:
         return true;
     }
 
-    bool addComponent(const json& spec, GameObject& object, const std::string& objectWhere, std::size_t index) {
+    bool addComponent(const json& spec, GameObject& object, const std::string& objectWhere,
+                      std::size_t index) {
         const std::string place = objectWhere + ", components[" + std::to_string(index) + "]";
         if (!spec.is_object()) return fail(place, unexpected("an object", spec));
         const auto typeName = spec.find("type");
         if (typeName == spec.end() || !typeName->is_string())
-            return fail(place, "'type': " + (typeName == spec.end() ? std::string("missing")
-                                                                    : unexpected("a type name", *typeName)));
+            return fail(place,
+                        "'type': " + (typeName == spec.end() ? std::string("the component type is missing")
+                                                             : unexpected("a type name", *typeName)));
         const std::string name = typeName->get<std::string>();
         std::uint64_t id = 0;
         if (!readId(spec, place, id)) return false;
@@ -261,7 +271,9 @@ private:
 };
 
 struct IdKey {
-    std::size_t operator()(ObjectId id) const { return std::hash<std::uint64_t>()((std::uint64_t{id.index} << 32) | id.generation); }
+    std::size_t operator()(ObjectId id) const {
+        return std::hash<std::uint64_t>()((std::uint64_t{id.index} << 32) | id.generation);
+    }
 };
 
 class Describer final : public SceneWriteContext {
@@ -334,7 +346,9 @@ private:
 
 } // namespace
 
-LoadResult buildObjects(const json& doc, std::string_view fileLabel) { return Builder(fileLabel).run(doc); }
+LoadResult buildObjects(const json& doc, std::string_view fileLabel) {
+    return Builder(fileLabel).run(doc);
+}
 
 bool parseFile(const std::string& path, json& out, std::string& error) {
     const auto text = io::readText(path);
@@ -347,7 +361,8 @@ bool parseFile(const std::string& path, json& out, std::string& error) {
     } catch (const json::exception& e) {
         // what() starts with the library's own tag, which says nothing to a reader of the log.
         std::string message = e.what();
-        if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
+        if (const auto end = message.find("] ");
+            message.starts_with("[json.exception") && end != std::string::npos)
             message.erase(0, end + 2);
         error = path + ": malformed JSON: " + message;
         return false;
@@ -362,7 +377,9 @@ LoadResult loadFile(const std::string& path) {
     return buildObjects(doc, path);
 }
 
-json describe(const std::vector<GameObject*>& roots) { return Describer().run(roots); }
+json describe(const std::vector<GameObject*>& roots) {
+    return Describer().run(roots);
+}
 
 const json* prefab(std::string_view name) {
     static std::mutex mutex;

@@ -42,7 +42,8 @@
 //       outside the file by its ObjectId (describe writes it for references leaving the described set).
 //
 // Errors name the file, the object, the component and the field, e.g.
-//   scenes/Menu.json: object 'Engine' (id 1), component GameController, field 'currentlevel': expected int, got string
+//   scenes/Menu.json: object 'Engine' (id 1), component GameController, field 'currentlevel': expected int,
+//   got string
 
 #include <nlohmann/json.hpp>
 

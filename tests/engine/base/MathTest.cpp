@@ -37,9 +37,11 @@ TEST(Math, RepeatWrapsIntoThePeriod) {
         float t, length, out;
     };
     const Case cases[] = {{5.5f, 2, 1.5f}, {-0.5f, 2, 1.5f},  {4, 2, 0},
-                          {-4, 2, 0},      {0.25f, 1, 0.25f}, {370, 360, 10}};
+                          {-4, 2, 0},      {0.25f, 1, 0.25f}, {370, 360, 10},
+                          {-1e-8f, 360, 0}, {3, 0, 0}};
     for (const Case& c : cases)
         EXPECT_NEAR(math::repeat(c.t, c.length), c.out, 1e-5f) << c.t << " % " << c.length;
+    EXPECT_LT(math::repeat(-1e-8f, 360), 360.0f) << "the period is half-open";
 }
 
 TEST(Math, MoveTowardsStepsWithoutOvershoot) {

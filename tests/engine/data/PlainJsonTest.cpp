@@ -53,8 +53,8 @@ struct Everything {
     std::vector<bool> bools{true, false};
     std::vector<Vector2> points{{0.5f, -0.5f}};
     std::vector<std::string> names{"x", "y"};
-    ENGINE_FIELDS(flag, number, small, seed, wide, ratio, huge, whole, precise, text, mood, v2, v3, q, color, mask,
-                  curve, sprite, target, inner, ints, inners, bools, points, names)
+    ENGINE_FIELDS(flag, number, small, seed, wide, ratio, huge, whole, precise, text, mood, v2, v3, q, color,
+                  mask, curve, sprite, target, inner, ints, inners, bools, points, names)
 
     bool operator==(const Everything&) const = default;
 };
@@ -100,7 +100,9 @@ Everything changed() {
     return e;
 }
 
-TEST(PlainJson, WritesEveryKindExactly) { EXPECT_EQ(data::toJson(Everything{}), everythingJson); }
+TEST(PlainJson, WritesEveryKindExactly) {
+    EXPECT_EQ(data::toJson(Everything{}), everythingJson);
+}
 
 TEST(PlainJson, RoundTripsEveryKind) {
     for (const Everything& original : {Everything{}, changed()}) {
@@ -145,7 +147,8 @@ TEST(PlainJson, NonFiniteFloatsAreWrittenAsNullAndKeepTheDefaultOnRead) {
 
 TEST(PlainJson, ReadingIsLenientWhereSavesNeedIt) {
     Everything e;
-    ASSERT_TRUE(data::fromJson(R"({"ratio":2,"precise":-3,"unknown":{"deep":[1]},"target":17,"v2":{"y":9}})", e));
+    ASSERT_TRUE(
+        data::fromJson(R"({"ratio":2,"precise":-3,"unknown":{"deep":[1]},"target":17,"v2":{"y":9}})", e));
     EXPECT_EQ(e.ratio, 2.0f);
     EXPECT_EQ(e.precise, -3.0);
     EXPECT_EQ(e.v2, Vector2(1, 9)); // a missing member keeps its value

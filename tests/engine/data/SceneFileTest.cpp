@@ -87,9 +87,9 @@ class Kinds : public Component {
     Ref<Component> anyComponent;
     std::vector<Ref<GameObject>> objects;
     Ref<GameObject> none;
-    ENGINE_FIELDS(flag, count, port, speed, precise, title, mood, v2, v3, q, tint, hits, named, curve, sprite, stats,
-                  ints, statsList, bools, object, transformRef, viaTransformId, byObjectId, byComponentId, greeter,
-                  anyComponent, objects, none)
+    ENGINE_FIELDS(flag, count, port, speed, precise, title, mood, v2, v3, q, tint, hits, named, curve, sprite,
+                  stats, ints, statsList, bools, object, transformRef, viaTransformId, byObjectId,
+                  byComponentId, greeter, anyComponent, objects, none)
 
     int awakeCount = 0;
     void awake() override { ++awakeCount; }
@@ -113,7 +113,9 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::string fixture(const char* name) { return testsupport::testPath(std::string("fixtures/") + name); }
+    static std::string fixture(const char* name) {
+        return testsupport::testPath(std::string("fixtures/") + name);
+    }
 };
 
 TEST_F(SceneFile, BuildsEveryFieldKindDetached) {
@@ -153,7 +155,7 @@ TEST_F(SceneFile, BuildsEveryFieldKindDetached) {
     EXPECT_EQ(k.port, 65535);
     EXPECT_EQ(k.speed, 2.0f);
     EXPECT_EQ(k.precise, 0.125);
-    EXPECT_EQ(k.title, "\xc3\x9cn\xc3\xafcode \"quoted\"");
+    EXPECT_EQ(k.title, "\u00dcn\u00efcode \"quoted\"");
     EXPECT_EQ(k.mood, Mood::Furious);
     EXPECT_EQ(k.v2, Vector2(1, 2));
     EXPECT_EQ(k.v3, Vector3(3, 7, 5)); // members not given keep their defaults
@@ -205,82 +207,104 @@ TEST_F(SceneFile, ResolvesReferencesOfEveryForm) {
     World::destroyDetached(r.roots);
 }
 
+// A file with one object 'A' (id 1) holding these components.
+std::string withComponents(const std::string& components) {
+    return R"({"objects":[{"id":1,"name":"A","components":)" + components + "}]}";
+}
+
+// A file with one object 'A' (id 1) holding a Kinds component with these field values.
+std::string withKindsFields(const std::string& fields) {
+    return withComponents(R"([{"type":"Kinds","fields":)" + fields + "}]");
+}
+
 TEST_F(SceneFile, BadDataFailsWithOneLineNamingThePlaceAndLeavesNothingAlive) {
     struct Case {
         const char* what;
         std::string doc;
         std::vector<const char*> mentions;
     };
-    const std::string good = R"({"id":1,"name":"Good","components":[{"type":"Target","id":2}],"children":[{"id":3}]})";
+    const std::string good =
+        R"({"id":1,"name":"Good","components":[{"type":"Target","id":2}],"children":[{"id":3}]})";
+    const std::string deepError =
+        R"({"name":"B","children":[{"name":"C","children":[{"name":"D","tag":7}]}]})";
     const std::vector<Case> cases = {
+        // structure
         {"not an object", "[]", {"expected an object with an \"objects\" array"}},
         {"objects not a list", R"({"objects":{}})", {"\"objects\" array"}},
         {"object not an object", R"({"objects":[5]})", {"objects[0]", "expected an object, got int"}},
-        {"unknown object key", R"({"objects":[{"id":4,"name":"A","compnents":[]}]})",
+        {"unknown object key",
+         R"({"objects":[{"id":4,"name":"A","compnents":[]}]})",
          {"object 'A' (id 4)", "unknown key 'compnents'"}},
-        {"unknown type", R"({"objects":[{"id":4,"name":"A","components":[{"type":"Nope"}]}]})",
-         {"object 'A' (id 4), component Nope", "unknown component type 'Nope'"}},
-        {"abstract type", R"({"objects":[{"name":"A","components":[{"type":"Unfinished"}]}]})",
-         {"object 'A', component Unfinished", "abstract"}},
-        {"transform as a component", R"({"objects":[{"name":"A","components":[{"type":"Transform"}]}]})",
-         {"component Transform"}},
-        {"missing type", R"({"objects":[{"name":"A","components":[{"id":5}]}]})", {"object 'A'", "'type'"}},
-        {"unknown field", R"({"objects":[{"id":4,"name":"A","components":[{"type":"Kinds","fields":{"nope":1}}]}]})",
-         {"object 'A' (id 4), component Kinds", "unknown field 'nope'"}},
-        {"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"flag":"yes"}}]}]})",
+        {"bad id",
+         R"({"objects":[{"id":-3,"name":"A"}]})",
+         {"object 'A'", "'id' must be a positive integer"}},
+        {"layer out of range", R"({"objects":[{"name":"A","layer":32}]})", {"object 'A'", "'layer'"}},
+        {"active flag as text", R"({"objects":[{"name":"A","active":"no"}]})", {"'active': expected bool"}},
+        {"bad transform",
+         R"({"objects":[{"name":"A","transform":{"position":{"x":"1"}}}]})",
+         {"object 'A', transform, field 'position.x': expected float, got string"}},
+        {"bad rotation",
+         R"({"objects":[{"name":"A","transform":{"rotation":"90"}}]})",
+         {"transform, field 'rotation'"}},
+        {"error deep in a later root",
+         R"({"objects":[)" + good + "," + deepError + "]}",
+         {"object 'D'", "'tag'"}},
+        // types
+        {"unknown type",
+         withComponents(R"([{"type":"Nope"}])"),
+         {"object 'A' (id 1), component Nope", "unknown component type 'Nope'"}},
+        {"abstract type", withComponents(R"([{"type":"Unfinished"}])"), {"component Unfinished", "abstract"}},
+        {"transform as a component", withComponents(R"([{"type":"Transform"}])"), {"component Transform"}},
+        {"missing type", withComponents(R"([{"id":5}])"), {"object 'A' (id 1)", "'type'"}},
+        // fields
+        {"unknown field",
+         withKindsFields(R"({"nope":1})"),
+         {"object 'A' (id 1), component Kinds", "unknown field 'nope'"}},
+        {"wrong value type",
+         withKindsFields(R"({"flag":"yes"})"),
          {"component Kinds, field 'flag': expected bool, got string"}},
-        {"int out of range", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"port":70000}}]}]})",
-         {"field 'port'", "out of range"}},
-        {"float for an int", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"count":1.5}}]}]})",
-         {"field 'count': expected int, got float"}},
+        {"int out of range", withKindsFields(R"({"port":70000})"), {"field 'port'", "out of range"}},
+        {"float for an int", withKindsFields(R"({"count":1.5})"), {"field 'count': expected int, got float"}},
         {"nested record field",
-         R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"stats":{"level":"x"}}}]}]})",
+         withKindsFields(R"({"stats":{"level":"x"}})"),
          {"field 'stats.level': expected int, got string"}},
         {"nested unknown field",
-         R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"stats":{"lvl":1}}}]}]})",
+         withKindsFields(R"({"stats":{"lvl":1}})"),
          {"field 'stats.lvl': unknown field"}},
-        {"list element", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"ints":[1,"2"]}}]}]})",
+        {"list element",
+         withKindsFields(R"({"ints":[1,"2"]})"),
          {"field 'ints[1]': expected int, got string"}},
-        {"vector member", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"v3":{"w":1}}}]}]})",
-         {"field 'v3.w'", "unknown member"}},
+        {"vector member", withKindsFields(R"({"v3":{"w":1}})"), {"field 'v3.w'", "unknown member"}},
         {"unknown layer name",
-         R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"named":["Ground","Lava"]}}]}]})",
+         withKindsFields(R"({"named":["Ground","Lava"]})"),
          {"field 'named[1]'", "unknown layer 'Lava'"}},
-        {"curve key", R"({"objects":[{"name":"A","components":[{"type":"Kinds","fields":{"curve":{"keys":[{"t":0}]}}}]}]})",
-         {"field 'curve.keys[0].t'"}},
+        {"curve key", withKindsFields(R"({"curve":{"keys":[{"t":0}]}})"), {"field 'curve.keys[0].t'"}},
+        // references
         {"missing reference id",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Kinds","fields":{"object":99}}]}]})",
+         withKindsFields(R"({"object":99})"),
          {"object 'A' (id 1), component Kinds, field 'object'", "missing id 99"}},
         {"missing id in a list of references",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Kinds","fields":{"objects":[1,98]}}]}]})",
+         withKindsFields(R"({"objects":[1,98]})"),
          {"field 'objects[1]'", "missing id 98"}},
         {"reference of the wrong form",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Kinds","fields":{"object":"A"}}]}]})",
+         withKindsFields(R"({"object":"A"})"),
          {"field 'object'", "got string"}},
         {"component id for an object reference",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Target","id":2},{"type":"Kinds","fields":{"object":2}}]}]})",
+         withComponents(R"([{"type":"Target","id":2},{"type":"Kinds","fields":{"object":2}}])"),
          {"field 'object'", "id 2 is component Target"}},
         {"object without a fitting component",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Blocker","id":2},{"type":"Kinds","fields":{"byObjectId":1}}]}]})",
+         withComponents(R"([{"type":"Blocker","id":2},{"type":"Kinds","fields":{"byObjectId":1}}])"),
          {"field 'byObjectId'", "which has no Target"}},
         {"component id of the wrong type",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Blocker","id":2},{"type":"Kinds","fields":{"greeter":2}}]}]})",
+         withComponents(R"([{"type":"Blocker","id":2},{"type":"Kinds","fields":{"greeter":2}}])"),
          {"field 'greeter'", "id 2 is component Blocker"}},
-        {"duplicate object id", R"({"objects":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})",
+        // ids
+        {"duplicate object id",
+         R"({"objects":[{"id":1,"name":"A"},{"id":1,"name":"B"}]})",
          {"object 'B' (id 1)", "duplicate id 1"}},
         {"id shared by object and component",
-         R"({"objects":[{"id":1,"name":"A","components":[{"type":"Target","id":1}]}]})",
+         withComponents(R"([{"type":"Target","id":1}])"),
          {"component Target (id 1)", "duplicate id 1"}},
-        {"bad id", R"({"objects":[{"id":-3,"name":"A"}]})", {"object 'A'", "'id' must be a positive integer"}},
-        {"bad transform", R"({"objects":[{"name":"A","transform":{"position":{"x":"1"}}}]})",
-         {"object 'A', transform, field 'position.x': expected float, got string"}},
-        {"bad rotation", R"({"objects":[{"name":"A","transform":{"rotation":"90"}}]})",
-         {"transform, field 'rotation'"}},
-        {"layer out of range", R"({"objects":[{"name":"A","layer":32}]})", {"object 'A'", "'layer'"}},
-        {"inactive flag as text", R"({"objects":[{"name":"A","active":"no"}]})", {"'active': expected bool"}},
-        {"error deep in a later root",
-         R"({"objects":[)" + good + R"(,{"name":"B","children":[{"name":"C","children":[{"name":"D","tag":7}]}]}]})",
-         {"object 'D'", "'tag'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,7 +315,8 @@ TEST_F(SceneFile, BadDataFailsWithOneLineNamingThePlaceAndLeavesNothingAlive) {
         EXPECT_TRUE(r.roots.empty());
         EXPECT_THAT(r.error, ::testing::StartsWith("scenes/Bad.json: "));
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-        for (const char* m : c.mentions) EXPECT_THAT(r.error, HasSubstr(m));
+        for (const char* m : c.mentions)
+            EXPECT_THAT(r.error, HasSubstr(m));
         EXPECT_EQ(Object::liveCount(), before);
     }
 }
@@ -299,8 +324,9 @@ TEST_F(SceneFile, BadDataFailsWithOneLineNamingThePlaceAndLeavesNothingAlive) {
 TEST_F(SceneFile, WrongValueTypeErrorNamesFileObjectComponentAndField) {
     const auto doc = nlohmann::json::parse(
         R"({"objects":[{"id":1,"name":"Engine","components":[{"type":"Kinds","fields":{"count":"three"}}]}]})");
-    EXPECT_EQ(data::buildObjects(doc, "scenes/Menu.json").error,
-              "scenes/Menu.json: object 'Engine' (id 1), component Kinds, field 'count': expected int, got string");
+    EXPECT_EQ(
+        data::buildObjects(doc, "scenes/Menu.json").error,
+        "scenes/Menu.json: object 'Engine' (id 1), component Kinds, field 'count': expected int, got string");
 }
 
 TEST_F(SceneFile, MalformedOrMissingFilesNameTheFileAndThePosition) {
@@ -317,8 +343,10 @@ TEST_F(SceneFile, MalformedOrMissingFilesNameTheFileAndThePosition) {
 
     const std::string deep = [] {
         std::string text = R"({"objects":[)";
-        for (int i = 0; i < 400; ++i) text += R"({"children":[)";
-        for (int i = 0; i < 400; ++i) text += "]}";
+        for (int i = 0; i < 400; ++i)
+            text += R"({"children":[)";
+        for (int i = 0; i < 400; ++i)
+            text += "]}";
         return text + "]}";
     }();
     r = data::buildObjects(nlohmann::json::parse(deep), "deep.json");
@@ -404,14 +432,14 @@ TEST_F(SceneFile, DescribeThenBuildCopiesWithInternalReferencesRepointed) {
 
 TEST_F(SceneFile, ExternalReferenceToAnObjectOfTheWrongTypeIsRefused) {
     GameObject& plain = GameObject::create("Plain");
-    const nlohmann::json doc = {
-        {"objects",
-         {{{"name", "A"},
-           {"components",
-            {{{"type", "Kinds"},
-              {"fields",
-               {{"byComponentId",
-                 {{"external", plain.objectId().index}, {"generation", plain.objectId().generation}}}}}}}}}}}};
+    const nlohmann::json doc = {{"objects",
+                                 {{{"name", "A"},
+                                   {"components",
+                                    {{{"type", "Kinds"},
+                                      {"fields",
+                                       {{"byComponentId",
+                                         {{"external", plain.objectId().index},
+                                          {"generation", plain.objectId().generation}}}}}}}}}}}};
     data::LoadResult r = data::buildObjects(doc, "clone");
     EXPECT_FALSE(r.ok);
     EXPECT_THAT(r.error, HasSubstr("field 'byComponentId': external reference to object 'Plain'"));
