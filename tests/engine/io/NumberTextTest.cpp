@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -168,17 +169,26 @@ TEST(NumberText, ParsesWholeTextOnly) {
         EXPECT_EQ(io::parseInt(bad), std::nullopt) << '"' << bad << '"';
 }
 
-// Switches the C locale to one with a decimal comma for the test's duration, if the system has one.
+// Switches the C locale to one with a decimal comma for the test's duration. When the system has
+// none compiled, one is compiled into a temporary folder from the locale sources (package "locales").
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = std::setlocale(LC_ALL, nullptr);
-        for (const char* name :
-             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"}) {
-            if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return;
+        if (trySwitch()) return;
+        const std::string dir = ::testing::TempDir() + "timelamp-locales";
+        const std::string cmd = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+        if (std::system(("mkdir -p " + dir).c_str()) == 0 && std::system(cmd.c_str()) == 0) {
+            ::setenv("LOCPATH", dir.c_str(), 1);
+            if (trySwitch()) return;
         }
         std::setlocale(LC_ALL, previous_.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    }
+    static bool trySwitch() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"})
+            if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return true;
+        return false;
     }
     void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
 
