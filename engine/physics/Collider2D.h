@@ -1,0 +1,73 @@
+#pragma once
+// Base of the 2D colliders. A collider belongs to the nearest enabled Rigidbody2D on its object or its
+// parents; without one it is static. It follows its object's transform, scale included.
+
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Shapes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace engine::physics {
+
+class Collider2D : public Component {
+    ENGINE_COMPONENT(Collider2D, Component)
+
+    // Data fields; writes take effect before the next physics step or query.
+    bool isTrigger = false;
+    Vector2 offset;
+    PhysicsMaterial2D material;
+    ENGINE_FIELDS(isTrigger, offset, material)
+
+    ~Collider2D() override;
+
+    // The body this collider belongs to, or null for a static collider.
+    Rigidbody2D* attachedRigidbody() const;
+    // The world-space box around the collider; empty (min = max = position) when it has no shape.
+    Bounds2D bounds() const;
+    // Whether the world point lies inside the collider (edges contain no points).
+    bool overlapPoint(Vector2 point) const;
+    // The point of the collider nearest to `point`; the point itself when it lies inside.
+    Vector2 closestPoint(Vector2 point) const;
+    // Whether the two colliders touched at the end of the latest physics step.
+    bool isTouching(const Collider2D& other) const;
+    // Whether this collider touched a collider on one of the layers at the end of the latest step.
+    bool isTouchingLayers(LayerMask mask) const;
+
+    // Empty when the fields describe a usable shape, otherwise why not.
+    virtual std::string validate() const = 0;
+    // Appends the pieces of the shape mapped through `frame` (the collider's local space to the target).
+    virtual void buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>& out) const = 0;
+    // Appends the values that decide the shape, so that a write to any of them is noticed.
+    virtual void appendKey(std::vector<float>& key) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    // "'name': " plus common checks of offset and material; empty when they are fine.
+    std::string validateCommon() const;
+
+private:
+    friend class PhysicsSystem;
+
+    bool registered_ = false;
+    std::uint64_t sequence_ = 0;  // stable order among colliders
+    Rigidbody2D* attached_ = nullptr;
+    b2Body* ownBody_ = nullptr;   // the static body of a collider without a rigid body
+    b2Body* host_ = nullptr;      // the body the fixtures are on
+    std::vector<b2Fixture*> fixtures_;
+    std::vector<ShapePiece> appliedPieces_;
+    std::vector<float> appliedKey_;
+    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    int appliedLayer_ = -1;
+    std::string lastRefusal_;
+};
+
+} // namespace engine::physics

@@ -1,0 +1,184 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace engine;
+using namespace engine::physics;
+using physicstest::enterAndExit;
+using physicstest::trace;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+struct TriggerCase {
+    const char* name;
+    // Builds the objects; returns what `change` needs.
+    std::function<void(physicstest::PhysicsTest&)> build;
+    std::function<void()> change; // after the first frames; null for none
+    Strings before;               // enters and exits after the first frames
+    Strings after;                // and after the change and a few more frames
+};
+
+class TriggerTable : public physicstest::PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+BoxCollider2D& boxOfName(const char* name) { return *find(name)->getComponent<BoxCollider2D>(); }
+
+TEST_P(TriggerTable, EntersAndExits) {
+    const TriggerCase& c = GetParam();
+    c.build(*this);
+    frames(30);
+    EXPECT_EQ(enterAndExit(), c.before);
+    if (c.change) {
+        trace().clear();
+        c.change();
+        frames(3);
+        EXPECT_EQ(enterAndExit(), c.after);
+    }
+}
+
+// Trigger T at the origin, then a kinematic body K overlapping it.
+void triggerAndKinematic(physicstest::PhysicsTest& t) {
+    t.box("T", {0, 0}, std::nullopt, true);
+    t.box("K", {0.5f, 0}, BodyType::Kinematic);
+}
+
+const Strings bothEnter{"T:triggerEnter:K", "K:triggerEnter:T"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TriggerTable,
+    ::testing::Values(
+        TriggerCase{"StaticTriggerSensesKinematicBody", triggerAndKinematic, nullptr, bothEnter, {}},
+        TriggerCase{"KinematicTriggerSensesStaticCollider",
+                    [](physicstest::PhysicsTest& t) {
+                        t.box("S", {0, 0}, std::nullopt);
+                        t.box("K", {0.5f, 0}, BodyType::Kinematic, true);
+                    },
+                    nullptr, Strings{"S:triggerEnter:K", "K:triggerEnter:S"}, {}},
+        TriggerCase{"DynamicBodyFallsIntoStaticTrigger",
+                    [](physicstest::PhysicsTest& t) {
+                        t.box("T", {0, 0}, std::nullopt, true);
+                        t.box("D", {0, 1.5f}, BodyType::Dynamic);
+                    },
+                    nullptr, Strings{"T:triggerEnter:D", "D:triggerEnter:T"}, {}},
+        TriggerCase{"TwoStaticCollidersSenseNothing",
+                    [](physicstest::PhysicsTest& t) {
+                        t.box("T", {0, 0}, std::nullopt, true);
+                        t.box("S", {0.5f, 0}, std::nullopt);
+                    },
+                    nullptr, Strings{}, {}},
+        TriggerCase{"TriggerDisabledWhileOverlapped", triggerAndKinematic,
+                    [] { boxOfName("T").setEnabled(false); }, bothEnter,
+                    Strings{"T:triggerExit:K", "K:triggerExit:T"}},
+        TriggerCase{"ObjectDeactivated", triggerAndKinematic, [] { find("K")->setActive(false); }, bothEnter,
+                    Strings{"T:triggerExit:K"}},
+        TriggerCase{"ObjectDestroyed", triggerAndKinematic, [] { destroyImmediate(*find("K")); }, bothEnter,
+                    Strings{"T:triggerExit:K"}},
+        TriggerCase{"MadeSolid", triggerAndKinematic, [] { boxOfName("T").isTrigger = false; }, bothEnter,
+                    Strings{"T:triggerExit:K", "K:triggerExit:T"}},
+        TriggerCase{"BodyNoLongerSimulated", triggerAndKinematic,
+                    [] { find("K")->getComponent<Rigidbody2D>()->simulated = false; }, bothEnter,
+                    Strings{"T:triggerExit:K", "K:triggerExit:T"}},
+        TriggerCase{"TeleportedByTransformWrite",
+                    [](physicstest::PhysicsTest& t) {
+                        triggerAndKinematic(t);
+                        t.box("U", {10, 0}, std::nullopt, true);
+                    },
+                    [] { find("K")->transform().setPosition({10.2f, 0, 0}); }, bothEnter,
+                    Strings{"T:triggerExit:K", "K:triggerExit:T", "K:triggerEnter:U", "U:triggerEnter:K"}}),
+    [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using Triggers = physicstest::PhysicsTest;
+
+TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
+    box("Ground", {0, 0}, std::nullopt, false, {10, 1});
+    GameObject& parent = GameObject::create("Parent");
+    parent.transform().setPosition({0, 1.2f, 0});
+    parent.addComponent<Rigidbody2D>();
+    auto& parentProbe = parent.addComponent<physicstest::Probe>();
+    parentProbe.label = "Parent";
+    parentProbe.noteFixedUpdate = true;
+    GameObject& child = GameObject::create("Child");
+    child.transform().setParent(&parent.transform(), false);
+    child.addComponent<BoxCollider2D>();
+    child.addComponent<physicstest::Probe>().label = "Child";
+    for (int i = 0; i < 60 && enterAndExit().size() < 3; ++i) {
+        trace().clear();
+        frames(1);
+    }
+    // The enter follows the fixed update of its step and comes before the frame's update.
+    Strings expected{"Parent:fixedUpdate", "Ground:collisionEnter:Child", "Child:collisionEnter:Ground",
+                     "Parent:collisionEnter:Ground", "Parent:update"};
+    Strings got;
+    for (const std::string& s : trace())
+        if (s.find("Stay") == std::string::npos) got.push_back(s);
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_EQ(Strings(got.end() - static_cast<std::ptrdiff_t>(expected.size()), got.end()), expected);
+
+    const Collision2D& hit = child.getComponent<physicstest::Probe>()->collisions.at(0);
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    EXPECT_EQ(hit.otherCollider, child.getComponent<BoxCollider2D>());
+    EXPECT_EQ(hit.otherRigidbody, parent.getComponent<Rigidbody2D>());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_GT(hit.contactCount(), 0);
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3) << "the normal points towards the receiver";
+    EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);
+    EXPECT_GT(hit.relativeVelocity.y, 0) << "the ground seen from the falling box moves up";
+    const Collision2D& seen = find("Ground")->getComponent<physicstest::Probe>()->collisions.at(0);
+    EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-3);
+
+    trace().clear();
+    const float before = Time::fixedTime();
+    frames(6);
+    const long steps = std::lround((Time::fixedTime() - before) / Time::fixedDeltaTime());
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "Child:collisionStay:Ground"), steps) << "one stay per step";
+}
+
+TEST_F(Triggers, PairsAreDeliveredInCreationOrderWithExitsBeforeEnters) {
+    box("A", {0, 0}, std::nullopt, true);
+    box("B", {20, 0}, std::nullopt, true);
+    GameObject& k = box("K", {0, 0.5f}, BodyType::Kinematic);
+    box("L", {0, -0.5f}, BodyType::Kinematic);
+    frames(2);
+    EXPECT_EQ(enterAndExit(), (Strings{"A:triggerEnter:K", "K:triggerEnter:A", "A:triggerEnter:L", "L:triggerEnter:A"}));
+    trace().clear();
+    k.transform().setPosition({20, 0, 0});
+    frames(1);
+    EXPECT_EQ(enterAndExit(), (Strings{"A:triggerExit:K", "K:triggerExit:A", "B:triggerEnter:K", "K:triggerEnter:B"}));
+}
+
+TEST_F(Triggers, LayersThatDoNotCollideSenseNothing) {
+    box("T", {0, 0}, std::nullopt, true, {1, 1}, LayerMask::nameToLayer("Ghost"));
+    GameObject& k = box("K", {0, 0}, BodyType::Kinematic, false, {1, 1}, LayerMask::nameToLayer("Player"));
+    frames(2);
+    EXPECT_EQ(enterAndExit(), Strings{});
+    k.setLayer(0);
+    frames(2);
+    EXPECT_EQ(enterAndExit(), (Strings{"T:triggerEnter:K", "K:triggerEnter:T"}));
+}
+
+TEST_F(Triggers, ACallbackThatDisablesAColliderStopsItsLaterCallbacks) {
+    struct Disabler : physicstest::Probe {
+        void onTriggerEnter(Collider2D& other) override {
+            Probe::onTriggerEnter(other);
+            other.setEnabled(false);
+        }
+    };
+    GameObject& t = GameObject::create("T");
+    t.addComponent<BoxCollider2D>().isTrigger = true;
+    auto* disabler = new Disabler();
+    disabler->label = "T";
+    t.addComponent(physicstest::Probe::staticType(), disabler);
+    box("K", {0.2f, 0}, BodyType::Kinematic);
+    frames(3);
+    EXPECT_EQ(enterAndExit(), (Strings{"T:triggerEnter:K", "T:triggerExit:K", "K:triggerExit:T"}));
+}
+
+} // namespace
