@@ -1,0 +1,103 @@
+#include "AnimTest.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ArmatureData.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+using namespace engine::anim;
+
+namespace {
+
+class AnimDataTest : public animtest::AnimTest {};
+
+TEST_F(AnimDataTest, SkeletonDataReadsEveryPart) {
+    auto data = hero();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->name(), "hero");
+    EXPECT_EQ(data->bones()[2].parent, 1);
+    EXPECT_FLOAT_EQ(data->bones()[3].scaleX, 2);
+    EXPECT_EQ(data->slots()[1].attachment, "");
+    EXPECT_TRUE(data->hasSkin("Black"));
+    const Animation* walk = data->findAnimation("walk");
+    ASSERT_NE(walk, nullptr);
+    ASSERT_EQ(walk->events.size(), 2u);
+    EXPECT_FLOAT_EQ(walk->events[0].time, 0.25f) << "events are sorted by time";
+    EXPECT_EQ(walk->events[0].stringValue, "left");
+    EXPECT_TRUE(walk->drives(1));
+    EXPECT_FALSE(walk->drives(0));
+    EXPECT_EQ(data->findAnimation("<empty>"), &data->emptyAnimation());
+    EXPECT_FLOAT_EQ(data->emptyAnimation().duration, 0);
+    EXPECT_FLOAT_EQ(data->mixDuration(walk, data->findAnimation("run")), 0);
+    EXPECT_FLOAT_EQ(data->mixDuration(walk, data->findAnimation("pick")), 0.5f);
+    EXPECT_EQ(AnimSystem::current()->skeleton("hero"), data) << "loaded once per engine";
+}
+
+struct BadFile {
+    const char* kind;
+    const char* name;
+    const char* line;
+};
+
+class BadData : public AnimDataTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadData, FailsWithOneLineNamingFileAndPlace) {
+    const BadFile& bad = GetParam();
+    AnimSystem& system = *AnimSystem::current();
+    const std::string kind = bad.kind;
+    bool loaded = true;
+    for (int i = 0; i < 2; ++i) {
+        if (kind == "skeleton") loaded = system.skeleton(bad.name) != nullptr;
+        if (kind == "armature") loaded = system.armature(bad.name) != nullptr;
+        if (kind == "animator") loaded = system.animator(bad.name) != nullptr;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(warnings(bad.line), 1) << "one line, also when asked twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadData,
+    ::testing::Values(
+        BadFile{"skeleton", "badparent",
+                "[SkeletonData] anim/skeletons/badparent.json: bones[1].parent: unknown bone 'hand'"},
+        BadFile{"skeleton", "badevent",
+                "anim/skeletons/badevent.json: animations[0].events[0].time: expected a number, got string"},
+        BadFile{"skeleton", "broken", "[SkeletonData] anim/skeletons/broken.json: not valid JSON at byte"},
+        BadFile{"skeleton", "nobody", "[SkeletonData] anim/skeletons/nobody.json: missing or unreadable"},
+        BadFile{"skeleton", "../project/tags", "[SkeletonData] refused data name"},
+        BadFile{"armature", "nobody", "[ArmatureData] anim/armatures/nobody.json: missing"},
+        BadFile{"animator", "badmode",
+                "[AnimatorController] anim/animators/badmode.json: transitions[0].conditions[0].mode: does not fit"}));
+
+TEST_F(AnimDataTest, InlineDataErrorsNameThePlace) {
+    struct Case {
+        const char* json;
+        const char* line;
+    };
+    const Case cases[] = {
+        {R"({"bones":[]})", "x.json: bones: at least one bone is required"},
+        {R"({"bones":[{"name":"a"}],"colour":1})", "x.json: top level: unknown key 'colour'"},
+        {R"({"bones":[{"name":"a"}],"animations":[{"name":"<empty>","duration":1}]})",
+         "animations[0].name: duplicate animation '<empty>'"},
+        {R"({"bones":[{"name":"a"}],"animations":[{"name":"m","duration":1,
+             "bones":{"a":{"rotate":[{"time":1,"angle":0},{"time":0.5,"angle":1}]}}}]})",
+         "animations[0].bones.a.rotate[1].time: keys must be in increasing time"},
+        {R"({"bones":[{"name":"a"}],"mix":{"pairs":[{"from":"x","to":"y"}]}})",
+         "mix.pairs[0].from: unknown animation 'x'"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SkeletonData::fromJson(nlohmann::json::parse(c.json), "x.json"), nullptr) << c.json;
+        EXPECT_EQ(warnings(c.line), 1) << c.line;
+    }
+    EXPECT_EQ(ArmatureData::fromJson(nlohmann::json::parse(R"({"animations":[{"name":"a"}]})"), "a.json"), nullptr);
+    EXPECT_EQ(warnings("a.json: animations[0]: 'duration' is required"), 1);
+    EXPECT_EQ(AnimatorController::fromJson(
+                  nlohmann::json::parse(R"({"states":[{"name":"a"}],"transitions":[{"from":"a","to":"a"}]})"),
+                  "c.json"),
+              nullptr);
+    EXPECT_EQ(warnings("c.json: transitions[0]: needs a condition or an exit time"), 1);
+}
+
+} // namespace
