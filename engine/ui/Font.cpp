@@ -1,0 +1,146 @@
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "engine/ui/Font.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+
+#include <map>
+#include <mutex>
+
+namespace engine::ui {
+
+struct Font::Info {
+    stbtt_fontinfo stb{};
+};
+
+namespace {
+
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kDefaultFontName = "DejaVuSans";
+
+// Loaded fonts by name; a registry that only grows.
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+Font::Font() : info_(std::make_unique<Info>()) {}
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::load(const std::string& path) {
+    auto bytes = io::readBytes(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    std::unique_ptr<Font> f(new Font());
+    f->data_.assign(bytes->begin(), bytes->end());
+    const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&f->info_->stb, f->data_.data(), offset)) return nullptr;
+    stbtt_GetFontVMetrics(&f->info_->stb, &f->ascent_, &f->descent_, &f->lineGap_);
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    f->name_ = path.substr(slash == std::string::npos ? 0 : slash + 1,
+                           dot == std::string::npos || dot < slash + 1 ? std::string::npos : dot - slash - 1);
+    return f;
+}
+
+const Font& Font::defaultFont() { return named(kDefaultFontName); }
+
+const Font& Font::named(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const std::string key = name.empty() ? kDefaultFontName : std::string(name);
+    if (auto it = r.fonts.find(key); it != r.fonts.end()) return *it->second;
+    std::unique_ptr<Font> f = load(io::join(io::join(io::dataPath(), "fonts"), key + ".ttf"));
+    if (!f) f = load(kSystemFontDir + key + ".ttf");
+    if (!f && key != kDefaultFontName) {
+        Log::warning("[Font] no font named '" + key + "'; using " + kDefaultFontName);
+        auto it = r.fonts.find(kDefaultFontName);
+        if (it == r.fonts.end()) {
+            f = load(std::string(kSystemFontDir) + kDefaultFontName + ".ttf");
+            if (f) it = r.fonts.emplace(kDefaultFontName, std::move(f)).first;
+        }
+        if (it != r.fonts.end()) return *it->second;
+    }
+    if (!f) {
+        Log::warning("[Font] " + std::string(kSystemFontDir) + kDefaultFontName +
+                     ".ttf cannot be read; text is laid out with fixed boxes");
+        f.reset(new Font());
+        f->name_ = key;
+        f->ascent_ = 800;
+        f->descent_ = -200;
+        f->lineGap_ = 0;
+    }
+    return *r.fonts.emplace(key, std::move(f)).first->second;
+}
+
+float Font::scale(float pixelSize) const {
+    if (data_.empty()) return pixelSize / 1000.0f;
+    return stbtt_ScaleForMappingEmToPixels(&info_->stb, pixelSize);
+}
+
+float Font::ascent(float pixelSize) const { return static_cast<float>(ascent_) * scale(pixelSize); }
+float Font::descent(float pixelSize) const { return static_cast<float>(descent_) * scale(pixelSize); }
+float Font::lineHeight(float pixelSize) const {
+    return static_cast<float>(ascent_ - descent_ + lineGap_) * scale(pixelSize);
+}
+
+GlyphMetrics Font::glyph(char32_t cp, float pixelSize) const {
+    GlyphMetrics g;
+    const float s = scale(pixelSize);
+    if (data_.empty()) {
+        g.advance = 600 * s;
+        if (cp != U' ' && cp != U'\n' && cp != U'\t') {
+            g.minX = 50 * s;
+            g.maxX = 550 * s;
+            g.maxY = 700 * s;
+        }
+        return g;
+    }
+    const int index = stbtt_FindGlyphIndex(&info_->stb, static_cast<int>(cp));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info_->stb, index, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * s;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (stbtt_GetGlyphBox(&info_->stb, index, &x0, &y0, &x1, &y1)) {
+        g.minX = static_cast<float>(x0) * s;
+        g.minY = static_cast<float>(y0) * s;
+        g.maxX = static_cast<float>(x1) * s;
+        g.maxY = static_cast<float>(y1) * s;
+    }
+    return g;
+}
+
+float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
+    if (data_.empty()) return 0;
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->stb, static_cast<int>(left),
+                                                            static_cast<int>(right))) *
+           scale(pixelSize);
+}
+
+GlyphBitmap Font::rasterize(char32_t cp, float pixelSize) const {
+    GlyphBitmap b;
+    if (data_.empty()) return b;
+    const float s = scale(pixelSize);
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* pixels =
+        stbtt_GetCodepointBitmap(&info_->stb, s, s, static_cast<int>(cp), &w, &h, &xoff, &yoff);
+    if (!pixels) return b;
+    b.width = w;
+    b.height = h;
+    b.offsetX = static_cast<float>(xoff);
+    b.offsetY = static_cast<float>(-yoff);
+    b.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(w) * h);
+    stbtt_FreeBitmap(pixels, nullptr);
+    return b;
+}
+
+} // namespace engine::ui

@@ -1,0 +1,124 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+
+#include "engine/core/Objects.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+ENGINE_MODULE(UiSystem, 20)
+
+UiSystem::UiSystem(Engine&) : colliderAt_(&physics::Physics2D::colliderAtPoint) {}
+
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->system<UiSystem>() : nullptr;
+}
+
+Vector2 UiSystem::screenToWorld(Vector2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
+
+void UiSystem::input() {
+    layoutCanvases();
+    if (EventSystem* es = eventSystem()) es->process();
+    clickColliders();
+}
+
+void UiSystem::layoutCanvases() {
+    const Vector2 screen = input::Input::screenSize();
+    for (Canvas* c : findObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) c->layout(screen);
+}
+
+std::vector<UiSystem::Layer> UiSystem::layers() const {
+    std::vector<Layer> out;
+    auto rank = [&](const Canvas& c) { return sortingLayerValue_ ? sortingLayerValue_(c.sortingLayerName) : 0; };
+    // Depth-first over a canvas' subtree; a nested canvas that sorts on its own opens a layer of its own.
+    std::function<void(GameObject&, std::size_t)> walk = [&](GameObject& g, std::size_t layer) {
+        if (!g.activeInHierarchy()) return;
+        if (Canvas* c = g.getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->sortsOnItsOwn() &&
+                                                  c != out[layer].canvas) {
+            out.push_back({rank(*c), c->sortingOrder, out.size(), c, {}});
+            layer = out.size() - 1;
+        }
+        for (Graphic* gr : g.getComponents<Graphic>())
+            if (gr->isActiveAndEnabled()) out[layer].graphics.push_back(gr);
+        for (Transform* child : g.transform().children()) walk(child->gameObject(), layer);
+    };
+    for (Canvas* c : findObjectsOfType<Canvas>()) {
+        if (!c->isRootCanvas() || !c->isActiveAndEnabled()) continue;
+        out.push_back({rank(*c), c->sortingOrder, out.size(), c, {}});
+        walk(c->gameObject(), out.size() - 1);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Layer& a, const Layer& b) {
+        if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+        return a.order < b.order;
+    });
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::raycastAll(Vector2 screen) const {
+    std::vector<Graphic*> hits;
+    const std::vector<Layer> all = layers();
+    for (auto l = all.rbegin(); l != all.rend(); ++l)
+        for (auto g = l->graphics.rbegin(); g != l->graphics.rend(); ++g)
+            if ((*g)->hitBy(screen)) hits.push_back(*g);
+    return hits;
+}
+
+GameObject* UiSystem::raycast(Vector2 screen) const {
+    std::vector<Graphic*> hits = raycastAll(screen);
+    return hits.empty() ? nullptr : &hits.front()->gameObject();
+}
+
+std::vector<DrawList> UiSystem::drawLists() const {
+    std::vector<DrawList> out;
+    for (const Layer& l : layers()) {
+        DrawList d;
+        d.canvas = l.canvas;
+        d.sortingLayerName = l.canvas->sortingLayerName;
+        d.sortingOrder = l.canvas->sortingOrder;
+        for (const Graphic* g : l.graphics) g->appendDraw(d);
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void UiSystem::clickColliders() {
+    if (!colliderAt_) return;
+    std::vector<Vector2> presses;
+    if (input::Input::getMouseButtonDown(0)) presses.push_back(input::Input::mousePosition());
+    for (int i = 0; i < input::Input::touchCount(); ++i) {
+        const input::Touch t = input::Input::getTouch(i);
+        if (t.phase == input::TouchPhase::Began) presses.push_back(t.position);
+    }
+    for (Vector2 p : presses) {
+        if (raycast(p)) continue; // the UI took this pointer
+        physics::Collider2D* collider = colliderAt_(screenToWorld(p));
+        if (collider && collider->alive()) physics::Physics2D::sendPointerClick(*collider);
+    }
+}
+
+void UiSystem::addEventSystem(EventSystem* es) {
+    removeEventSystem(es);
+    eventSystems_.emplace_back(es);
+}
+
+void UiSystem::removeEventSystem(EventSystem* es) {
+    std::erase_if(eventSystems_, [&](const Ref<EventSystem>& r) { return !r || r.get() == es; });
+}
+
+EventSystem* UiSystem::eventSystem() const {
+    for (auto it = eventSystems_.rbegin(); it != eventSystems_.rend(); ++it)
+        if (EventSystem* es = it->get(); es && es->isActiveAndEnabled()) return es;
+    return nullptr;
+}
+
+} // namespace engine::ui

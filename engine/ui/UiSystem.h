@@ -1,0 +1,70 @@
+#pragma once
+// The UI module: each frame's input step lays the canvases over the screen, lets the current event
+// system deliver its pointer, selection and navigation events, then sends "pointer clicked" to the
+// collider under a pointer that went down over no UI element. Runs after the input module and before
+// every update. Also hit-tests UI graphics and builds the canvases' draw lists for the renderer.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/ui/DrawList.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+
+class Canvas;
+class EventSystem;
+class Graphic;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(Engine& engine);
+
+    // The running engine's UI system, or null.
+    static UiSystem* current();
+
+    void input() override;
+
+    // Seams until the render and physics modules provide them:
+    // a screen point to a world point (default: the same numbers), through the main camera;
+    void setScreenToWorld(std::function<Vector2(Vector2)> fn) { screenToWorld_ = std::move(fn); }
+    Vector2 screenToWorld(Vector2 screen) const;
+    // the collider at a world point (default: none), whose object's components get onPointerClick;
+    void setColliderAt(std::function<physics::Collider2D*(Vector2)> fn) { colliderAt_ = std::move(fn); }
+    // the rank of a sorting layer by name (default: 0 for every name).
+    void setSortingLayerValue(std::function<int(const std::string&)> fn) { sortingLayerValue_ = std::move(fn); }
+
+    // Places every canvas over the current screen (see input::InputSystem::screenSize).
+    void layoutCanvases();
+    // The graphics a pointer at this screen point hits, topmost first.
+    std::vector<Graphic*> raycastAll(Vector2 screen) const;
+    // The object of the topmost graphic hit, or null.
+    GameObject* raycast(Vector2 screen) const;
+    // One list per canvas that sorts on its own, back to front.
+    std::vector<DrawList> drawLists() const;
+
+    // Event systems register while enabled; the most recent one is current.
+    void addEventSystem(EventSystem* es);
+    void removeEventSystem(EventSystem* es);
+    EventSystem* eventSystem() const;
+
+private:
+    struct Layer {
+        int layerValue;
+        int order;
+        std::size_t sequence;
+        Canvas* canvas;
+        std::vector<Graphic*> graphics;
+    };
+    std::vector<Layer> layers() const;
+    void clickColliders();
+
+    std::function<Vector2(Vector2)> screenToWorld_;
+    std::function<physics::Collider2D*(Vector2)> colliderAt_;
+    std::function<int(const std::string&)> sortingLayerValue_;
+    std::vector<Ref<EventSystem>> eventSystems_;
+};
+
+} // namespace engine::ui
