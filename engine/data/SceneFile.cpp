@@ -79,10 +79,10 @@ private:
     }
 
     // Reads an optional "id"; 0 when absent.
-    bool readId(const json& spec, const std::string& where, std::uint64_t& id) {
+    bool readId(const json& node, const std::string& where, std::uint64_t& id) {
         id = 0;
-        const auto it = spec.find("id");
-        if (it == spec.end()) return true;
+        const auto it = node.find("id");
+        if (it == node.end()) return true;
         if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0)
             return fail(where, "'id' must be a positive integer, got " + it->dump());
         id = it->get<std::uint64_t>();
@@ -95,9 +95,9 @@ private:
         return true;
     }
 
-    bool checkKeys(const json& spec, std::initializer_list<std::string_view> known,
+    bool checkKeys(const json& node, std::initializer_list<std::string_view> known,
                    const std::string& where) {
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : node.items()) {
             bool ok = false;
             for (std::string_view k : known)
                 ok = ok || key == k;
@@ -106,19 +106,19 @@ private:
         return true;
     }
 
-    bool buildObject(const json& spec, Transform* parent, const std::string& place, int depth) {
+    bool buildObject(const json& node, Transform* parent, const std::string& place, int depth) {
         if (depth > maxDepth)
             return fail(place, "objects are nested more than " + std::to_string(maxDepth) + " deep");
-        if (!spec.is_object()) return fail(place, unexpected("an object", spec));
+        if (!node.is_object()) return fail(place, unexpected("an object", node));
         std::string name = "GameObject";
-        if (const auto it = spec.find("name"); it != spec.end()) {
+        if (const auto it = node.find("name"); it != node.end()) {
             if (!it->is_string()) return fail(place, "'name': " + unexpected("string", *it));
             name = it->get<std::string>();
         }
         std::uint64_t id = 0;
-        if (!readId(spec, "object " + inQuotes(name), id)) return false;
+        if (!readId(node, "object " + inQuotes(name), id)) return false;
         const std::string where = "object " + inQuotes(name) + (id ? " (id " + std::to_string(id) + ")" : "");
-        if (!checkKeys(spec, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
+        if (!checkKeys(node, {"id", "name", "tag", "layer", "active", "transform", "components", "children"},
                        where))
             return false;
 
@@ -130,24 +130,24 @@ private:
             roots_.push_back(&object);
         if (!claim(id, object, where)) return false;
 
-        if (const auto it = spec.find("tag"); it != spec.end()) {
+        if (const auto it = node.find("tag"); it != node.end()) {
             if (!it->is_string()) return fail(where, "'tag': " + unexpected("string", *it));
             object.setTag(it->get<std::string>());
         }
-        if (const auto it = spec.find("layer"); it != spec.end() && !readLayer(*it, object, where))
+        if (const auto it = node.find("layer"); it != node.end() && !readLayer(*it, object, where))
             return false;
-        if (const auto it = spec.find("active"); it != spec.end()) {
+        if (const auto it = node.find("active"); it != node.end()) {
             if (!it->is_boolean()) return fail(where, "'active': " + unexpected("bool", *it));
             object.setActive(it->get<bool>());
         }
-        if (const auto it = spec.find("transform"); it != spec.end() && !readTransform(*it, object, where))
+        if (const auto it = node.find("transform"); it != node.end() && !readTransform(*it, object, where))
             return false;
-        if (const auto it = spec.find("components"); it != spec.end()) {
+        if (const auto it = node.find("components"); it != node.end()) {
             if (!it->is_array()) return fail(where, "'components': " + unexpected("an array", *it));
             for (std::size_t i = 0; i < it->size(); ++i)
                 if (!addComponent((*it)[i], object, where, i)) return false;
         }
-        if (const auto it = spec.find("children"); it != spec.end()) {
+        if (const auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) return fail(where, "'children': " + unexpected("an array", *it));
             for (std::size_t i = 0; i < it->size(); ++i)
                 if (!buildObject((*it)[i], &object.transform(),
@@ -182,19 +182,19 @@ private:
         return fail(where + ", field '" + std::string(key) + error.path + "'", error.message);
     }
 
-    bool readTransform(const json& spec, GameObject& object, const std::string& objectWhere) {
+    bool readTransform(const json& node, GameObject& object, const std::string& objectWhere) {
         const std::string where = objectWhere + ", transform";
-        if (!spec.is_object()) return fail(where, unexpected("an object", spec));
-        if (!checkKeys(spec, {"id", "position", "rotation", "scale"}, where)) return false;
+        if (!node.is_object()) return fail(where, unexpected("an object", node));
+        if (!checkKeys(node, {"id", "position", "rotation", "scale"}, where)) return false;
         Transform& t = object.transform();
         std::uint64_t id = 0;
-        if (!readId(spec, where, id) || !claim(id, t, where)) return false;
-        if (const auto it = spec.find("position"); it != spec.end()) {
+        if (!readId(node, where, id) || !claim(id, t, where)) return false;
+        if (const auto it = node.find("position"); it != node.end()) {
             Vector3 p = t.localPosition();
             if (!readValue(fieldOps<Vector3>(), &p, *it, where, "position")) return false;
             t.setLocalPosition(p);
         }
-        if (const auto it = spec.find("rotation"); it != spec.end()) {
+        if (const auto it = node.find("rotation"); it != node.end()) {
             if (it->is_number()) {
                 float degrees = 0;
                 if (!readValue(fieldOps<float>(), &degrees, *it, where, "rotation")) return false;
@@ -207,7 +207,7 @@ private:
                 return fail(where + ", field 'rotation'", unexpected("degrees or a quaternion", *it));
             }
         }
-        if (const auto it = spec.find("scale"); it != spec.end()) {
+        if (const auto it = node.find("scale"); it != node.end()) {
             Vector3 s = t.localScale();
             if (!readValue(fieldOps<Vector3>(), &s, *it, where, "scale")) return false;
             t.setLocalScale(s);
@@ -215,21 +215,21 @@ private:
         return true;
     }
 
-    bool addComponent(const json& spec, GameObject& object, const std::string& objectWhere,
+    bool addComponent(const json& node, GameObject& object, const std::string& objectWhere,
                       std::size_t index) {
         const std::string place = objectWhere + ", components[" + std::to_string(index) + "]";
-        if (!spec.is_object()) return fail(place, unexpected("an object", spec));
-        const auto typeName = spec.find("type");
-        if (typeName == spec.end() || !typeName->is_string())
+        if (!node.is_object()) return fail(place, unexpected("an object", node));
+        const auto typeName = node.find("type");
+        if (typeName == node.end() || !typeName->is_string())
             return fail(place,
-                        "'type': " + (typeName == spec.end() ? std::string("the component type is missing")
+                        "'type': " + (typeName == node.end() ? std::string("the component type is missing")
                                                              : unexpected("a type name", *typeName)));
         const std::string name = typeName->get<std::string>();
         std::uint64_t id = 0;
-        if (!readId(spec, place, id)) return false;
+        if (!readId(node, place, id)) return false;
         const std::string where =
             objectWhere + ", component " + name + (id ? " (id " + std::to_string(id) + ")" : "");
-        if (!checkKeys(spec, {"type", "id", "enabled", "fields"}, where)) return false;
+        if (!checkKeys(node, {"type", "id", "enabled", "fields"}, where)) return false;
 
         const TypeInfo* type = TypeRegistry::find(name);
         if (!type || !type->isComponent) return fail(where, "unknown component type " + inQuotes(name));
@@ -239,11 +239,11 @@ private:
 
         Component& component = object.addComponent(*type, type->create());
         if (!claim(id, component, where)) return false;
-        if (const auto it = spec.find("enabled"); it != spec.end()) {
+        if (const auto it = node.find("enabled"); it != node.end()) {
             if (!it->is_boolean()) return fail(where, "'enabled': " + unexpected("bool", *it));
             component.setEnabled(it->get<bool>());
         }
-        if (const auto it = spec.find("fields"); it != spec.end()) {
+        if (const auto it = node.find("fields"); it != node.end()) {
             if (!it->is_object()) return fail(where, "'fields': " + unexpected("an object", *it));
             pending_.push_back({&component, type, &*it, where});
         }
