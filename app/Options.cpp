@@ -13,6 +13,10 @@ std::string usage() {
            "  --user-dir DIR    the user data root (saves, settings, log)\n"
            "  --seed N          seed of the random generator\n"
            "  --log FILE        write the log to FILE\n"
+           "  --replay FILE     drive the run from a recorded input file\n"
+           "  --record FILE     record this run's input to FILE\n"
+           "  --new-game        start a new game once the boot scene is up\n"
+           "  --continue        continue from the last checkpoint once the boot scene is up\n"
            "  --help            show this text\n";
 }
 
@@ -31,6 +35,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--new-game") {
+            o.newGame = true;
+        } else if (a == "--continue") {
+            o.continueGame = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
@@ -55,12 +63,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--user-dir") {
             if (!value(o.userDir)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.newGame && o.continueGame) {
+        error = "--new-game and --continue exclude each other";
+        return std::nullopt;
     }
     return o;
 }

@@ -16,6 +16,10 @@ struct Options {
     std::string userDir;
     std::string logFile;
     std::uint32_t seed = 0;
+    std::string replayFile;
+    std::string recordFile;
+    bool newGame = false;
+    bool continueGame = false;
     bool help = false;
 };
 

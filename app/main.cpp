@@ -3,7 +3,10 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/data/Project.h"
+#include "engine/input/InputSystem.h"
+#include "game/Scripts/Managers/GameController.h"
 
 #include <iostream>
 
@@ -26,6 +29,14 @@ int main(int argc, char** argv) {
     eo.seed = options->seed;
     eo.headless = options->headless;
     engine::Engine engine(eo);
+    if (!options->replayFile.empty() && !engine::input::startReplay(options->replayFile, error)) {
+        std::cerr << "timelamp: --replay refused: " << error << "\n";
+        return 2;
+    }
+    if (!options->recordFile.empty() && !engine::input::startRecording(options->recordFile, error)) {
+        std::cerr << "timelamp: --record: " << error << "\n";
+        return 2;
+    }
 
     std::string scene = options->scene.empty() ? engine::data::Project::settings().bootScene : options->scene;
     if (scene.empty()) {
@@ -37,6 +48,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::info("[timelamp] scene '" + scene + "' loaded");
+    if (options->newGame || options->continueGame) {
+        auto* gc = engine::findObjectOfType<Veskal::GameController>();
+        if (!gc) {
+            std::cerr << "timelamp: scene '" << scene << "' has no GameController to start the game with\n";
+            return 1;
+        }
+        if (options->newGame)
+            gc->newGame();
+        else
+            gc->LoadLevel();
+    }
 
     int frames = 0;
     while ((options->frames < 0 || frames < options->frames) && !engine.quitRequested()) {

@@ -1,0 +1,52 @@
+#include "game/Scripts/Managers/GameManager.h"
+
+#include "engine/core/Objects.h"
+#include "engine/core/Time.h"
+#include "game/Scripts/Managers/CamManager.h"
+#include "game/Scripts/Managers/SoundManager.h"
+#include "game/Scripts/Player/PlayerController.h"
+
+namespace Veskal {
+
+ENGINE_REGISTER(GameManager)
+
+void GameManager::awake() {
+    inPresent_ = true;
+    soundManager = engine::findObjectOfType<SoundManager>();
+    player = engine::findWithTag("Player");
+    if (engine::GameObject* p = player.get()) playerController = p->getComponent<PlayerController>();
+    past = engine::find("Past");
+    present = engine::find("Present");
+    camManager = engine::findObjectOfType<CamManager>();
+    if (present) PresentOffset = present->transform().position();
+    if (past) PastOffset = past->transform().position();
+}
+
+engine::Vector3 GameManager::GetOtherWorldPosition(engine::Vector3 pos) const {
+    if (pos.y >= 0) return pos - PresentOffset + PastOffset;
+    return pos + PresentOffset - PastOffset;
+}
+
+void GameManager::SnapTeleport() {
+    SetLampState(false);
+    inPresent_ = !inPresent_;
+    if (PlayerController* pc = playerController.get()) pc->SetPosition(GetOtherWorldPosition(pc->Position()));
+}
+
+void GameManager::DeathGame() {
+    engine::Time::setTimeScale(0);
+    if (SoundManager* sm = soundManager.get()) sm->SetPitchForAll(0);
+    isMenuOn = true;
+}
+
+PlayerController* GameManager::PC() const { return playerController.get(); }
+
+bool GameManager::JumpedRecently() const { return false; }
+
+void GameManager::SetLampState(bool state) {
+    if (state == isLampOn) return;
+    isLampOn = state;
+    if (CamManager* cm = camManager.get()) cm->isLampOn = state;
+}
+
+} // namespace Veskal

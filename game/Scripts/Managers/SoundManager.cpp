@@ -1,0 +1,7 @@
+#include "game/Scripts/Managers/SoundManager.h"
+
+namespace Veskal {
+
+ENGINE_REGISTER(SoundManager)
+
+} // namespace Veskal

@@ -1,0 +1,56 @@
+#include "game/Scripts/Special/LevelChanger.h"
+
+#include "engine/core/Objects.h"
+#include "engine/physics/Collider2D.h"
+#include "game/Porting/Scripts/Services/Ads/AdsManager.h"
+#include "game/Scripts/Managers/CamManager.h"
+#include "game/Scripts/Managers/GameController.h"
+#include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Player/PlayerController.h"
+
+namespace Veskal {
+
+ENGINE_REGISTER(LevelChanger)
+
+namespace {
+bool inFirstLevel() {
+    engine::Scene* s = engine::SceneManager::activeScene();
+    return s && s->name() == "2_Field";
+}
+} // namespace
+
+void LevelChanger::onTriggerEnter(engine::physics::Collider2D& other) {
+    PlayerController* player = other.gameObject().getComponent<PlayerController>();
+    if (!player) return;
+    pc = player;
+    if (!inFirstLevel()) {
+        if (Ads::AdsManager* ads = engine::findObjectOfType<Ads::AdsManager>()) {
+            ads->OpenShowAdPanel(this);
+            return;
+        }
+    }
+    ToNext(false);
+}
+
+void LevelChanger::ToNext(bool fromAdsManager) {
+    PlayerController* player = pc.get();
+    if (!player || tried) return;
+    tried = true;
+    engine::Ref<LevelChanger> self(this);
+    auto finish = [self, fromAdsManager] {
+        if (LevelChanger* lc = self.get()) lc->startRoutine(FinishLevel(fromAdsManager));
+    };
+    if (CamManager* cam = player->Cam())
+        cam->MoveThrowDoor(finish);
+    else
+        finish();
+}
+
+engine::Routine LevelChanger::FinishLevel(bool fromAdsManager) {
+    co_await engine::wait::seconds(0.01);
+    if (GameManager* gm = engine::findObjectOfType<GameManager>()) gm->DeathGame();
+    engine::GameObject* e = engine::findWithTag("Engine");
+    if (GameController* gc = e ? e->getComponent<GameController>() : nullptr) gc->nextLevel(fromAdsManager);
+}
+
+} // namespace Veskal
