@@ -2,7 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-PLAY_ARGS ?= --headless --frames 600
+# With a display the game opens its window; without one it runs a bounded demo ending in a screenshot.
+PLAY_ARGS ?= $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,--headless --frames 600 --screenshot $(BUILD)/play.png)
 
 .PHONY: setup configure build play test bench clean
 

@@ -6,13 +6,15 @@ namespace app {
 
 std::string usage() {
     return "usage: timelamp [options]\n"
-           "  --headless        run without a window (the default)\n"
+           "  --headless        run without a window (default when no display is available)\n"
            "  --frames N        stop after N frames\n"
            "  --scene NAME      start in scene NAME instead of the boot scene\n"
            "  --data DIR        the game's data folder (default: data)\n"
            "  --user-dir DIR    the user data root (saves, settings, log)\n"
            "  --seed N          seed of the random generator\n"
            "  --log FILE        write the log to FILE\n"
+           "  --screenshot FILE write the composed frame as a PNG\n"
+           "  --screenshot-frame N  the frame to capture (default: the last frame of --frames, else 1)\n"
            "  --replay FILE     drive the run from a recorded input file\n"
            "  --record FILE     record this run's input to FILE\n"
            "  --new-game        start a new game once the boot scene is up\n"
@@ -63,6 +65,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--user-dir") {
             if (!value(o.userDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--screenshot-frame") {
+            if (!value(v)) return std::nullopt;
+            auto n = engine::io::parseInt(v);
+            if (!n || *n < 1 || *n > 2147483647) {
+                error = "--screenshot-frame takes a frame number from 1, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.screenshotFrame = static_cast<int>(*n);
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return std::nullopt;
         } else if (a == "--record") {

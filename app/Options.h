@@ -9,7 +9,9 @@
 namespace app {
 
 struct Options {
-    bool headless = true;
+    bool headless = false; // also when no display is available
+    std::string screenshotFile;
+    int screenshotFrame = -1;
     int frames = -1; // -1: until the game quits
     std::string scene;
     std::string dataDir = "data";

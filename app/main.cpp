@@ -6,6 +6,8 @@
 #include "engine/core/Objects.h"
 #include "engine/data/Project.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "game/Scripts/Managers/GameController.h"
 
 #include <iostream>
@@ -27,8 +29,12 @@ int main(int argc, char** argv) {
     eo.userDir = options->userDir;
     eo.logFile = options->logFile;
     eo.seed = options->seed;
-    eo.headless = options->headless;
+    eo.headless = options->headless || !engine::render::displayAvailable();
     engine::Engine engine(eo);
+    if (!options->screenshotFile.empty())
+        engine::render::requestScreenshot(options->screenshotFile,
+                                          options->screenshotFrame > 0 ? options->screenshotFrame
+                                                                       : (options->frames > 0 ? options->frames : 1));
     if (!options->replayFile.empty() && !engine::input::startReplay(options->replayFile, error)) {
         std::cerr << "timelamp: --replay refused: " << error << "\n";
         return 2;

@@ -1,0 +1,136 @@
+// Rendering cost: a 1280 x 720 frame of 500 sprites seen by three cameras drawing into screen-sized
+// textures, composited by one full-screen pass of a three-input shader onto the screen.
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+struct Stage {
+    std::filesystem::path userDir;
+    std::unique_ptr<Engine> engine;
+    RenderSystem* render = nullptr;
+    std::shared_ptr<RenderTexture> layers[3];
+    std::unique_ptr<Material> composite;
+
+    Stage() {
+        Log::setEcho(false);
+        userDir = std::filesystem::temp_directory_path() / ("timelamp-bench-render-" + std::to_string(::getpid()));
+        EngineOptions o;
+        o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
+        o.userDir = userDir.string();
+        o.logToFile = false;
+        engine = std::make_unique<Engine>(o);
+        render = engine->system<RenderSystem>();
+        render->setResolution(1280, 720, false);
+        render->setAlwaysDraw(true);
+        SceneManager::createScene("Stage");
+
+        // Half the sprites are 48 x 48 pixel images, half solid squares of the same size on screen.
+        auto image = std::make_shared<Texture>(48, 48);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                image->setPixel(x, y, {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), 128,
+                                       static_cast<std::uint8_t>((x / 8 + y / 8) % 2 ? 255 : 160)});
+        Sprite textured;
+        textured.name = "BenchImage";
+        textured.pixelsPerUnit = 72; // 720 pixels show 10 units
+        textured.width = textured.height = 48.0f / 72;
+        textured.texture = image;
+        Sprites::add(textured);
+        Sprite solid;
+        solid.name = "BenchSolid";
+        solid.width = solid.height = 48.0f / 72;
+        solid.color = Color(0.8f, 0.4f, 0.2f, 1);
+        Sprites::add(solid);
+
+        Shaders::add(Shader{"Bench/Composite", {[](const Material& m) -> FragmentFunction {
+                                                    auto past = m.getTexture("_PastTex");
+                                                    auto fore = m.getTexture("_ForeTex");
+                                                    const float blend = m.getFloat("_Blend");
+                                                    return [past, fore, blend](const Fragment& f) {
+                                                        const Color a = f.sampleMain();
+                                                        const Color b = past->sample(f.uv);
+                                                        const Color c = fore->sample(f.uv);
+                                                        auto mix = [](float x, float y, float t) { return x + (y - x) * t; };
+                                                        const float r = mix(a.r, b.r, blend), g = mix(a.g, b.g, blend);
+                                                        const float bl = mix(a.b, b.b, blend);
+                                                        return Color(mix(r, c.r, c.a), mix(g, c.g, c.a), mix(bl, c.b, c.a), 1);
+                                                    };
+                                                }}});
+        composite = std::make_unique<Material>("Bench/Composite");
+
+        const float ys[3] = {0, -40, 40};
+        for (int cam = 0; cam < 3; ++cam) {
+            layers[cam] = RenderTexture::create(1280, 720, 24);
+            GameObject& g = GameObject::create("Camera" + std::to_string(cam));
+            g.transform().setPosition({0, ys[cam], -10});
+            auto& c = g.addComponent<Camera>();
+            c.orthographicSize = 5;
+            c.depth = static_cast<float>(cam);
+            c.backgroundColor = cam == 2 ? Color::clear() : Color(0.1f, 0.1f, 0.2f, 1);
+            c.setTargetTexture(layers[cam]);
+        }
+        composite->setTexture("_PastTex", layers[1]);
+        composite->setTexture("_ForeTex", layers[2]);
+        composite->setFloat("_Blend", 0.3f);
+        GameObject& out = GameObject::create("Output");
+        out.transform().setPosition({0, 1000, -10});
+        auto& oc = out.addComponent<Camera>();
+        oc.depth = 10;
+        oc.addPostRender([this](RenderTexture&, RenderTexture& destination) {
+            Graphics::blit(layers[0].get(), &destination, composite.get(), 0);
+        });
+
+        for (int i = 0; i < 500; ++i) {
+            GameObject& g = GameObject::create("Sprite");
+            const float y = ys[i % 3] + static_cast<float>((i * 7) % 9) - 4;
+            const float x = static_cast<float>((i * 13) % 17) - 8;
+            g.transform().setPosition({x, y, 0});
+            g.transform().setEulerZ(static_cast<float>(i % 4 == 0 ? i % 90 : 0));
+            auto& r = g.addComponent<SpriteRenderer>();
+            r.setSprite(i % 2 ? "BenchImage" : "BenchSolid");
+            r.sortingOrder = i % 5;
+            r.setColor({1, 1, 1, i % 3 == 0 ? 0.7f : 1.0f});
+        }
+        engine->step();
+    }
+
+    ~Stage() {
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(userDir, ec);
+    }
+};
+
+void BM_Frame500SpritesThreeCamerasComposite(benchmark::State& state) {
+    Stage stage;
+    for (auto _ : state) stage.engine->step();
+    state.counters["drawn"] = stage.render->framesDrawn();
+}
+BENCHMARK(BM_Frame500SpritesThreeCamerasComposite)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrameNoPixels(benchmark::State& state) {
+    Stage stage;
+    stage.render->setAlwaysDraw(false);
+    for (auto _ : state) stage.engine->step();
+}
+BENCHMARK(BM_HeadlessFrameNoPixels)->Unit(benchmark::kMicrosecond);
+
+} // namespace

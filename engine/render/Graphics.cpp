@@ -1,0 +1,31 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+namespace engine::render {
+
+void Graphics::blit(const Texture* source, RenderTexture* destination, const Material* material, int pass) {
+    RenderSystem* rs = RenderSystem::current();
+    if (rs && !rs->pixelsWanted()) return;
+    if (!destination && !rs) return;
+    RenderTexture& dst = destination ? *destination : rs->screen();
+    // Reading and writing one texture in a pass would read pixels it already wrote.
+    Texture copy(0, 0);
+    if (source == &dst) {
+        copy = Texture(source->width(), source->height());
+        copy.pixels() = source->pixels();
+        source = &copy;
+    }
+    if (!material && source && source->width() == dst.width() && source->height() == dst.height()) {
+        dst.pixels() = source->pixels();
+        return;
+    }
+    const FragmentFunction f =
+        material ? material->preparePass(pass) : FragmentFunction([](const Fragment& fr) { return fr.sampleMain(); });
+    fullScreenPass(source, dst, f);
+}
+
+} // namespace engine::render

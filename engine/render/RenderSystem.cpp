@@ -1,0 +1,421 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/VideoPlayer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <tuple>
+
+namespace engine::render {
+
+// Before the input module (10), so that the screen size and the UI's seams are set before anything
+// lays out the frame.
+ENGINE_MODULE(RenderSystem, 5)
+
+// One renderer of this frame with its sort key and world box.
+struct DrawItem {
+    Renderer* renderer;
+    std::tuple<int, int, float, std::uint64_t, int, int, float, std::uint64_t> key;
+    Vector2 min, max;
+    int layer;
+};
+
+namespace {
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t objectKey(const Object& o) {
+    const ObjectId id = o.objectId();
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+// Back to front: sorting layer, order, then farther (greater z) first, then creation. Renderers under
+// a sorting group sort as one item at the group's place, and among themselves inside it.
+DrawItem sortItem(Renderer& r) {
+    const int layer = SortingLayers::rank(r.sortingLayerName);
+    const float z = r.transform().position().z;
+    if (const auto* group = r.getComponentInParent<SortingGroup>()) {
+        const float gz = group->transform().position().z;
+        return {&r,
+                {SortingLayers::rank(group->sortingLayerName), group->sortingOrder, -gz, objectKey(*group), layer,
+                 r.sortingOrder, -z, r.sequence()},
+                {},
+                {},
+                r.gameObject().layer()};
+    }
+    return {&r, {layer, r.sortingOrder, -z, r.sequence(), 0, 0, 0.0f, 0}, {}, {}, r.gameObject().layer()};
+}
+
+Resolution largest(const std::vector<Resolution>& modes) {
+    Resolution best{1920, 1080, 60};
+    if (!modes.empty()) best = modes.back();
+    return best;
+}
+
+const std::vector<Resolution>& headlessModes() {
+    static const std::vector<Resolution> modes{{800, 600, 60},   {1024, 768, 60},  {1280, 720, 60},
+                                               {1366, 768, 60},  {1600, 900, 60},  {1920, 1080, 60}};
+    return modes;
+}
+
+struct GlyphKey {
+    std::string font;
+    char32_t character;
+    int size;
+    bool operator<(const GlyphKey& o) const {
+        return std::tie(font, character, size) < std::tie(o.font, o.character, o.size);
+    }
+};
+
+// Glyph coverage as white texels with alpha, rows bottom to top; null for blanks.
+std::shared_ptr<Texture> glyphTexture(const std::string& font, char32_t ch, float pixelSize) {
+    static std::map<GlyphKey, std::shared_ptr<Texture>> cache;
+    const GlyphKey key{font, ch, static_cast<int>(std::lround(pixelSize * 4))};
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const ui::GlyphBitmap g = ui::Font::named(font).rasterize(ch, pixelSize);
+    std::shared_ptr<Texture> t;
+    if (g.width > 0 && g.height > 0) {
+        t = std::make_shared<Texture>(g.width, g.height);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                t->setPixel(x, g.height - 1 - y, {255, 255, 255, g.pixels[static_cast<std::size_t>(y) * g.width + x]});
+    }
+    cache.emplace(key, t);
+    return t;
+}
+
+} // namespace
+
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+    SortingLayers::load(engine.options().dataDir);
+    Sprites::clear();
+    screen_ = RenderTexture::create(width_, height_);
+    screen_->setName("screen");
+    if (auto* in = engine.system<input::InputSystem>())
+        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    if (!engine.options().headless) {
+        if (!displayAvailable()) {
+            Log::info("[RenderSystem] no display; running headless");
+        } else {
+            auto w = std::make_unique<Window>();
+            std::string error;
+            if (w->open(Application::productName(), width_, height_, fullScreen_, error)) {
+                window_ = std::move(w);
+                syncWindowSize();
+            } else {
+                Log::warning("[RenderSystem] the window cannot be opened (" + error + "); running headless");
+            }
+        }
+    }
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::current() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->system<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::input() {
+    if (!wired_) wireSeams();
+}
+
+void RenderSystem::wireSeams() {
+    wired_ = true;
+    if (auto* in = engine_.system<input::InputSystem>())
+        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    if (auto* ui = engine_.system<ui::UiSystem>()) {
+        // A conversion someone installed before the first frame is theirs to keep; the UI's own
+        // default returns the screen numbers unchanged.
+        const Vector2 probe{1234.5f, 678.25f};
+        if (ui->screenToWorld(probe) == probe)
+            ui->setScreenToWorld([](Vector2 s) {
+            const Camera* c = Camera::main();
+            if (!c) return s;
+            const Vector3 w = c->screenToWorldPoint({s.x, s.y, 0});
+            return Vector2{w.x, w.y};
+        });
+        ui->setSortingLayerValue([](const std::string& name) { return SortingLayers::rank(name); });
+    }
+}
+
+void RenderSystem::shutdown() {
+    if (window_) window_->close();
+    window_.reset();
+}
+
+std::uint64_t RenderSystem::addRenderer(Renderer& r) {
+    renderers_.emplace_back(&r);
+    return ++nextSequence_;
+}
+
+void RenderSystem::removeRenderer(Renderer& r) {
+    std::erase_if(renderers_, [&](const Ref<Renderer>& x) { return !x || x.get() == &r; });
+}
+
+std::uint64_t RenderSystem::addCamera(Camera& c) {
+    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.emplace_back(&c);
+    return ++nextSequence_;
+}
+
+void RenderSystem::removeCamera(Camera& c) {
+    std::erase_if(cameras_, [&](const Ref<Camera>& x) { return !x || x.get() == &c; });
+}
+
+void RenderSystem::addVideo(VideoPlayer& v) { videos_.emplace_back(&v); }
+
+void RenderSystem::removeVideo(VideoPlayer& v) {
+    std::erase_if(videos_, [&](const Ref<VideoPlayer>& x) { return !x || x.get() == &v; });
+}
+
+std::vector<Camera*> RenderSystem::cameras() const {
+    std::vector<Camera*> out;
+    for (const auto& c : cameras_)
+        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->sequence() < b->sequence();
+    });
+    return out;
+}
+
+std::shared_ptr<Material> RenderSystem::sharedMaterial(const std::string& shaderName) {
+    auto& m = materials_[shaderName];
+    if (!m) m = std::make_shared<Material>(shaderName);
+    return m;
+}
+
+void RenderSystem::setResolution(int width, int height, bool fullScreen) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+    fullScreen_ = fullScreen;
+    if (window_) window_->setMode(width, height, fullScreen);
+    screen_->resize(width_, height_);
+    if (auto* in = engine_.system<input::InputSystem>())
+        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+}
+
+std::vector<Resolution> RenderSystem::resolutions() const {
+    if (window_) {
+        auto modes = window_->modes();
+        if (!modes.empty()) return modes;
+    }
+    return headlessModes();
+}
+
+Resolution RenderSystem::nativeResolution() const {
+    if (window_) return largest(window_->modes());
+    return {1920, 1080, 60};
+}
+
+Resolution RenderSystem::currentResolution() const {
+    return window_ ? window_->desktopMode() : nativeResolution();
+}
+
+void RenderSystem::requestScreenshot(std::string path, int frame) {
+    screenshotPath_ = std::move(path);
+    screenshotFrame_ = frame;
+    screenshotWritten_ = false;
+}
+
+void RenderSystem::syncWindowSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    window_->size(w, h);
+    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
+        width_ = w;
+        height_ = h;
+        screen_->resize(w, h);
+        if (auto* in = engine_.system<input::InputSystem>())
+            in->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+}
+
+RenderTexture& RenderSystem::scratchFor(Camera& camera, int width, int height) {
+    auto& t = scratch_[camera.sequence()];
+    if (!t) t = RenderTexture::create(width, height, 24);
+    if (t->width() != width || t->height() != height) t->resize(width, height);
+    return *t;
+}
+
+void RenderSystem::render() {
+    syncWindowSize();
+    const int frame = Time::frameCount();
+    const bool screenshotDue = !screenshotPath_.empty() && frame == screenshotFrame_;
+    pixelsThisFrame_ = windowed() || alwaysDraw_ || screenshotDue;
+    if (pixelsThisFrame_) {
+        framesDrawn_++;
+        screen_->fill(Color::black());
+    }
+
+    // Sorted once per frame; every camera draws its share of the list in that order.
+    std::vector<DrawItem> items;
+    if (pixelsThisFrame_) {
+        items.reserve(renderers_.size());
+        for (const auto& ref : renderers_) {
+            Renderer* r = ref.get();
+            if (!r || !r->isActiveAndEnabled()) continue;
+            const Bounds b = r->bounds();
+            if (!b.valid) continue;
+            DrawItem item = sortItem(*r);
+            item.min = {b.min().x, b.min().y};
+            item.max = {b.max().x, b.max().y};
+            items.push_back(item);
+        }
+        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    }
+    std::vector<Ref<Camera>> order;
+    for (Camera* c : cameras()) order.emplace_back(c);
+    for (const auto& c : order)
+        if (c && c->isActiveAndEnabled()) drawCamera(*c, items);
+    if (pixelsThisFrame_) drawOverlay();
+    updateVisibility();
+    if (screenshotDue) writeScreenshot();
+    if (window_) {
+        window_->present(*screen_);
+        pace();
+    }
+    pixelsThisFrame_ = false;
+}
+
+void RenderSystem::drawCamera(Camera& camera, const std::vector<DrawItem>& items) {
+    RenderTexture& destination = camera.targetTexture() ? *camera.targetTexture() : *screen_;
+    const bool hooks = camera.hasPostRender();
+    RenderTexture& into = hooks ? scratchFor(camera, destination.width(), destination.height()) : destination;
+    if (pixelsThisFrame_) {
+        if (camera.clearFlags == ClearFlags::SolidColor)
+            into.fill(camera.backgroundColor);
+        else if (&into != &destination)
+            into.pixels() = destination.pixels();
+        const View view = camera.view();
+        Rasterizer raster(into, view);
+        for (const DrawItem& item : items)
+            if (camera.cullingMask.contains(item.layer) && view.overlaps(item.min, item.max)) item.renderer->draw(raster);
+        for (const auto& v : videos_)
+            if (v && v->targetCamera.get() == &camera && v->showsPicture()) v->drawPicture(raster);
+    }
+    if (hooks) camera.runPostRender(into, destination);
+}
+
+void RenderSystem::drawOverlay() {
+    Rasterizer raster(*screen_, View{{width_ * 0.5f, height_ * 0.5f}, width_ * 0.5f, height_ * 0.5f});
+    for (const auto& v : videos_)
+        if (v && !v->targetCamera && v->showsPicture()) v->drawPicture(raster);
+    auto* ui = engine_.system<ui::UiSystem>();
+    if (!ui) return;
+    for (const ui::DrawList& list : ui->drawLists()) {
+        for (const ui::DrawElement& e : list.elements) {
+            if (e.kind == ui::DrawElement::Kind::Image) {
+                Fragment f;
+                f.tint = e.color;
+                if (auto s = Sprites::named(e.sprite)) {
+                    f.main = s->texture.get();
+                    f.solid = s->color;
+                }
+                raster.drawQuadPixels(e.corners[0], e.corners[3], e.corners[1], f);
+                continue;
+            }
+            const ui::Font& font = ui::Font::named(e.font);
+            for (const ui::DrawGlyph& g : e.glyphs) {
+                Fragment f;
+                f.tint = g.color;
+                std::shared_ptr<Texture> t;
+                if (font.hasOutlines()) {
+                    t = glyphTexture(e.font, g.character, g.pixelSize);
+                    if (!t) continue;
+                    f.main = t.get();
+                }
+                raster.drawQuadPixels(g.corners[3], g.corners[2], g.corners[0], f);
+            }
+        }
+    }
+}
+
+void RenderSystem::updateVisibility() {
+    struct Change {
+        Ref<GameObject> object;
+        bool visible;
+    };
+    std::vector<Change> changes;
+    const std::vector<Camera*> cams = cameras();
+    std::vector<View> views;
+    for (const Camera* c : cams) views.push_back(c->view());
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    for (const auto& ref : renderers_) {
+        Renderer& r = *ref;
+        bool visible = false;
+        if (r.isActiveAndEnabled()) {
+            const Bounds b = r.bounds();
+            if (b.valid)
+                for (std::size_t i = 0; i < cams.size() && !visible; ++i)
+                    visible = cams[i]->cullingMask.contains(r.gameObject().layer()) &&
+                              views[i].overlaps({b.min().x, b.min().y}, {b.max().x, b.max().y});
+        }
+        if (visible == r.isVisible()) continue;
+        r.setVisibleFlag(visible);
+        changes.push_back({Ref<GameObject>(&r.gameObject()), visible});
+    }
+    // Delivered after the pass, so that a callback may move, enable or destroy anything.
+    for (const Change& c : changes) {
+        if (!c.object) continue;
+        std::vector<Ref<Component>> targets;
+        for (const auto& comp : c.object->components()) targets.emplace_back(comp.get());
+        for (const auto& t : targets) {
+            if (!t) continue;
+            if (c.visible)
+                t->onBecameVisible();
+            else
+                t->onBecameInvisible();
+        }
+    }
+}
+
+void RenderSystem::writeScreenshot() {
+    if (screen_->savePng(screenshotPath_)) {
+        screenshotWritten_ = true;
+        Log::info("[RenderSystem] screenshot of frame " + std::to_string(screenshotFrame_) + " written to " +
+                  screenshotPath_);
+    } else {
+        Log::warning("[RenderSystem] the screenshot cannot be written to " + screenshotPath_);
+    }
+}
+
+void RenderSystem::pace() {
+    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
+    const double step = 1.0 / fps;
+    const double now = steadySeconds();
+    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > step) nextFrameAt_ = now;
+    nextFrameAt_ += step;
+    const double wait = nextFrameAt_ - now;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+bool requestScreenshot(const std::string& path, int frame) {
+    RenderSystem* rs = RenderSystem::current();
+    if (!rs) return false;
+    rs->requestScreenshot(path, frame);
+    return true;
+}
+
+} // namespace engine::render

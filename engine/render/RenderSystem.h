@@ -1,0 +1,114 @@
+#pragma once
+// The render module. Step 9 of every frame: cameras in order of depth draw their renderers into their
+// targets, their post-render hooks run, canvases and videos draw over the screen, then visibility
+// callbacks go out. Pixels are drawn only when a window shows them, a screenshot is due, or drawing is
+// forced (tests, benchmarks); camera order, hooks and visibility run every frame regardless.
+// In a windowed run (EngineOptions::headless false) it opens the SDL2 window at construction, presents
+// every frame and paces frames to the target frame rate; without a display it stays headless.
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+class Camera;
+class Renderer;
+struct DrawItem;
+class VideoPlayer;
+class Window;
+struct Resolution;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(Engine& engine);
+    ~RenderSystem() override;
+
+    // The running engine's render system, or null.
+    static RenderSystem* current();
+
+    void input() override;
+    void render() override;
+    void shutdown() override;
+
+    // Registration by the components (awake/onDestroy, onEnable/onDisable); returns a creation number.
+    std::uint64_t addRenderer(Renderer& r);
+    void removeRenderer(Renderer& r);
+    std::uint64_t addCamera(Camera& c);
+    void removeCamera(Camera& c);
+    void addVideo(VideoPlayer& v);
+    void removeVideo(VideoPlayer& v);
+
+    // Enabled cameras on active objects, by depth, then by the order they were enabled first.
+    std::vector<Camera*> cameras() const;
+    // The material shared by every renderer naming this shader.
+    std::shared_ptr<Material> sharedMaterial(const std::string& shaderName);
+
+    // The composed frame (screen-sized).
+    RenderTexture& screen() { return *screen_; }
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    // Changes the screen size and mode; the window follows, the input and UI modules are told.
+    void setResolution(int width, int height, bool fullScreen);
+    bool fullScreen() const { return fullScreen_; }
+    std::vector<Resolution> resolutions() const;
+    Resolution nativeResolution() const;
+    Resolution currentResolution() const;
+
+    // Whether the SDL window is open.
+    bool windowed() const { return window_ != nullptr; }
+    // Whether this frame draws pixels; true during the render step of such a frame.
+    bool pixelsWanted() const { return pixelsThisFrame_; }
+    // Draws pixels every frame even headless.
+    void setAlwaysDraw(bool on) { alwaysDraw_ = on; }
+    // Writes the composed frame of engine frame `frame` (Time::frameCount) as a PNG to `path`.
+    void requestScreenshot(std::string path, int frame);
+    // Whether the requested screenshot was written (false while pending or after a failed write).
+    bool screenshotWritten() const { return screenshotWritten_; }
+    // How many frames drew pixels so far.
+    int framesDrawn() const { return framesDrawn_; }
+
+private:
+    void wireSeams();
+    void syncWindowSize();
+    void drawCamera(Camera& camera, const std::vector<DrawItem>& items);
+    void drawOverlay();
+    void updateVisibility();
+    void writeScreenshot();
+    void pace();
+    RenderTexture& scratchFor(Camera& camera, int width, int height);
+
+    Engine& engine_;
+    std::unique_ptr<Window> window_;
+    std::shared_ptr<RenderTexture> screen_;
+    int width_ = 1280;
+    int height_ = 720;
+    bool fullScreen_ = false;
+    bool alwaysDraw_ = false;
+    bool pixelsThisFrame_ = false;
+    bool wired_ = false;
+    std::string screenshotPath_;
+    int screenshotFrame_ = -1;
+    bool screenshotWritten_ = false;
+    int framesDrawn_ = 0;
+    std::uint64_t nextSequence_ = 0;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<VideoPlayer>> videos_;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::uint64_t, std::shared_ptr<RenderTexture>> scratch_; // by camera sequence
+    double nextFrameAt_ = 0; // steady-clock seconds, windowed pacing
+};
+
+// For the program: a screenshot of frame `frame` (see RenderSystem::requestScreenshot); false when no
+// render system runs.
+bool requestScreenshot(const std::string& path, int frame);
+
+} // namespace engine::render

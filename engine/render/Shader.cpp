@@ -1,0 +1,104 @@
+#include "engine/render/Shader.h"
+
+#include "engine/core/Log.h"
+
+#include <mutex>
+
+namespace engine::render {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::string, Shader, std::less<>> shaders;
+    std::map<std::string, std::vector<ComputeKernel>, std::less<>> kernels;
+
+    Registry() {
+        shaders["Sprites/Default"] = Shader{"Sprites/Default", {[](const Material&) -> FragmentFunction {
+                                                return [](const Fragment& f) {
+                                                    const Color c = f.sampleMain();
+                                                    return Color(c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b,
+                                                                 c.a * f.tint.a);
+                                                };
+                                            }}};
+        shaders["Hidden/BlitCopy"] = Shader{"Hidden/BlitCopy", {[](const Material&) -> FragmentFunction {
+                                                return [](const Fragment& f) { return f.sampleMain(); };
+                                            }}};
+    }
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+void Shaders::add(Shader shader) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::string name = shader.name;
+    r.shaders[name] = std::move(shader);
+}
+
+const Shader* Shaders::find(std::string_view name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.shaders.find(name);
+    return it == r.shaders.end() ? nullptr : &it->second;
+}
+
+void ComputeShader::addKernel(const std::string& shaderName, ComputeKernel kernel) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto& list = r.kernels[shaderName];
+    for (auto& k : list)
+        if (k.name == kernel.name) {
+            k = std::move(kernel);
+            return;
+        }
+    list.push_back(std::move(kernel));
+}
+
+ComputeShader::ComputeShader(std::string name) : name_(std::move(name)) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (auto it = r.kernels.find(name_); it != r.kernels.end()) kernels_ = it->second;
+}
+
+int ComputeShader::findKernel(std::string_view kernelName) const {
+    for (std::size_t i = 0; i < kernels_.size(); ++i)
+        if (kernels_[i].name == kernelName) return static_cast<int>(i);
+    Log::warning("[ComputeShader] '" + name_ + "' has no kernel '" + std::string(kernelName) + "'");
+    return -1;
+}
+
+int ComputeShader::getInt(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+float ComputeShader::getFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void ComputeShader::setTexture(int kernel, const std::string& name, std::shared_ptr<RenderTexture> texture) {
+    textures_[{kernel, name}] = std::move(texture);
+}
+
+RenderTexture* ComputeShader::getTexture(int kernel, const std::string& name) const {
+    auto it = textures_.find({kernel, name});
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void ComputeShader::dispatch(int kernel, int groupsX, int groupsY, int groupsZ) {
+    if (kernel < 0 || kernel >= static_cast<int>(kernels_.size())) return;
+    const ComputeKernel k = kernels_[static_cast<std::size_t>(kernel)];
+    if (!k.run) return;
+    for (int z = 0; z < groupsZ * k.threadsZ; ++z)
+        for (int y = 0; y < groupsY * k.threadsY; ++y)
+            for (int x = 0; x < groupsX * k.threadsX; ++x) k.run(*this, ThreadId{x, y, z});
+}
+
+} // namespace engine::render

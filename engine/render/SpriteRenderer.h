@@ -1,0 +1,53 @@
+#pragma once
+// Draws a sprite at its object's pose, tinted by a colour whose alpha stays within 0..1, optionally
+// mirrored. Its bounds are the sprite rectangle in the world.
+
+#include "engine/core/FieldTypes.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::render {
+
+class SpriteRenderer : public Renderer {
+    ENGINE_COMPONENT(SpriteRenderer, Renderer)
+
+    template <class L>
+    static void describeFields(L& list) {
+        list.template add<&SpriteRenderer::sprite_>("sprite");
+        list.template add<&SpriteRenderer::color_>("color");
+        list.template add<&SpriteRenderer::flipX_>("flipX");
+        list.template add<&SpriteRenderer::flipY_>("flipY");
+    }
+    using FieldsDeclaredBy = SpriteRenderer;
+
+    // The sprite's name; empty draws nothing.
+    const std::string& spriteName() const { return sprite_.name; }
+    void setSprite(std::string name);
+    // The loaded sprite, or null.
+    std::shared_ptr<const Sprite> sprite() const;
+
+    Color color() const;
+    // Sets the tint; alpha is clamped to 0..1.
+    void setColor(Color c);
+    bool flipX() const { return flipX_; }
+    void setFlipX(bool flip) { flipX_ = flip; }
+    bool flipY() const { return flipY_; }
+    void setFlipY(bool flip) { flipY_ = flip; }
+
+    Bounds bounds() const override;
+    void draw(Rasterizer& target) const override;
+
+private:
+    void localRect(const Sprite& s, Vector2& min, Vector2& max) const;
+
+    AssetName sprite_;
+    Color color_ = Color::white();
+    bool flipX_ = false;
+    bool flipY_ = false;
+    mutable std::shared_ptr<const Sprite> loaded_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,93 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine::render {
+
+Texture::Texture(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
+
+void Texture::allocate() const { pixels_.assign(static_cast<std::size_t>(width_) * height_, Rgba8{}); }
+
+std::vector<Rgba8>& Texture::pixels() {
+    if (pixels_.empty()) allocate();
+    return pixels_;
+}
+
+const std::vector<Rgba8>& Texture::pixels() const {
+    if (pixels_.empty()) allocate();
+    return pixels_;
+}
+
+Rgba8 Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    return pixels()[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Texture::setPixel(int x, int y, Rgba8 value) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels()[static_cast<std::size_t>(y) * width_ + x] = value;
+}
+
+void Texture::fill(Color c) {
+    const Rgba8 p = toRgba8(c);
+    auto& px = pixels();
+    std::fill(px.begin(), px.end(), p);
+}
+
+void Texture::reallocate(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return nullptr;
+    auto t = std::make_shared<Texture>(w, h);
+    auto& px = t->pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* s = data + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+            px[static_cast<std::size_t>(y) * w + x] = {s[0], s[1], s[2], s[3]};
+        }
+    stbi_image_free(data);
+    t->setName(path);
+    return t;
+}
+
+bool Texture::savePng(const std::string& path) const {
+    if (width_ == 0 || height_ == 0) return false;
+    std::vector<Rgba8> flipped(static_cast<std::size_t>(width_) * height_);
+    const auto& px = pixels();
+    for (int y = 0; y < height_; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
+    return stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), width_ * 4) != 0;
+}
+
+RenderTexture::RenderTexture(int width, int height, int depthBits, bool randomWrite)
+    : Texture(width, height), depthBits_(depthBits), randomWrite_(randomWrite) {}
+
+std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height, int depthBits, bool randomWrite) {
+    return std::make_shared<RenderTexture>(width, height, depthBits, randomWrite);
+}
+
+} // namespace engine::render

@@ -1,0 +1,111 @@
+#pragma once
+// Pixel buffers: textures (sprite images, masks) and render textures that cameras and full-screen
+// passes draw into. Pixels are 8-bit RGBA, rows bottom to top, so pixel (0, 0) is the lower left.
+// A render texture allocates its pixels the first time something draws into or reads it, so that
+// headless runs can create screen-sized textures without paying for them.
+
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+
+namespace detail {
+inline std::uint8_t toChannel(float v) {
+    return static_cast<std::uint8_t>((v <= 0 ? 0.0f : v >= 1 ? 1.0f : v) * 255.0f + 0.5f);
+}
+} // namespace detail
+
+// Colour (0..1 per channel, clamped) to 8-bit and back.
+inline Rgba8 toRgba8(Color c) {
+    return {detail::toChannel(c.r), detail::toChannel(c.g), detail::toChannel(c.b), detail::toChannel(c.a)};
+}
+inline Color toColor(Rgba8 p) {
+    constexpr float k = 1.0f / 255.0f;
+    return {p.r * k, p.g * k, p.b * k, p.a * k};
+}
+
+class Texture {
+public:
+    Texture(int width, int height);
+    virtual ~Texture() = default;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Name given by the loader or the creator; for log lines.
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // The pixels, allocated (transparent black) on first use.
+    std::vector<Rgba8>& pixels();
+    const std::vector<Rgba8>& pixels() const;
+    // Whether the pixel memory exists yet.
+    bool allocated() const { return !pixels_.empty() || width_ * height_ == 0; }
+
+    // The pixel at (x, y) from the lower left; transparent black outside.
+    Rgba8 pixel(int x, int y) const;
+    void setPixel(int x, int y, Rgba8 value);
+    // Nearest-pixel sample at uv (0..1 from the lower left), clamped to the edges.
+    Color sample(Vector2 uv) const {
+        if (pixels_.empty()) allocate();
+        if (width_ == 0 || height_ == 0) return Color::clear();
+        return toColor(pixels_[texelIndex(uv)]);
+    }
+    // Index into pixels() of the texel nearest to uv, clamped; the texture must not be empty.
+    std::size_t texelIndex(Vector2 uv) const {
+        const float fx = uv.x * static_cast<float>(width_), fy = uv.y * static_cast<float>(height_);
+        const int x = fx <= 0 ? 0 : fx >= static_cast<float>(width_ - 1) ? width_ - 1 : static_cast<int>(fx);
+        const int y = fy <= 0 ? 0 : fy >= static_cast<float>(height_ - 1) ? height_ - 1 : static_cast<int>(fy);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
+    // Fills every pixel with one colour.
+    void fill(Color c);
+
+    // Reads a PNG file; null when it cannot be read or decoded.
+    static std::shared_ptr<Texture> loadPng(const std::string& path);
+    // Writes the pixels as a PNG file (rows flipped to top-first); false when the write fails.
+    bool savePng(const std::string& path) const;
+
+protected:
+    // Changes the size; the pixels are dropped and allocated again on next use.
+    void reallocate(int width, int height);
+
+private:
+    void allocate() const;
+
+    int width_;
+    int height_;
+    std::string name_;
+    mutable std::vector<Rgba8> pixels_;
+};
+
+// A texture cameras and passes render into; `depthBits` and `randomWrite` are kept for the game's
+// queries (the rasteriser orders by sorting, not by depth).
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, int depthBits = 0, bool randomWrite = false);
+
+    // A shared render texture; the usual way to make one that several owners keep.
+    static std::shared_ptr<RenderTexture> create(int width, int height, int depthBits = 0, bool randomWrite = false);
+
+    int depthBits() const { return depthBits_; }
+    bool randomWrite() const { return randomWrite_; }
+    void setRandomWrite(bool on) { randomWrite_ = on; }
+    // Resizes (contents are lost).
+    void resize(int width, int height) { reallocate(width, height); }
+
+private:
+    int depthBits_;
+    bool randomWrite_;
+};
+
+} // namespace engine::render
