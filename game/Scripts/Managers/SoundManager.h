@@ -1,26 +1,85 @@
 #pragma once
-// The registry of every audio event of the scene. This step holds the entry points the scene change
-// and the level start call; the registry itself arrives with the audio events.
+// The registry of every audio event initialised in the scene: stops and releases them all at a scene
+// change, sets a parameter, the pitch or the volume on all of them, plays the scene's named global
+// sounds, decides whether yield sounds may play, and relays voice lines' subtitle keys.
 
+#include "engine/audio/EventInstance.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "game/Scripts/_Music/AudioEvent.h"
 
 #include <string>
+#include <vector>
 
 namespace Veskal {
+
+class Settings;
+class SubtitleController;
 
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager, engine::Component)
 
-    // Stops every registered sound at once, without fade.
-    virtual void Step1() {}
-    // Releases every registered sound.
-    virtual void Step2() {}
-    // Sets the volume of every registered sound to the settings' volume.
-    virtual void PresetVolume() {}
-    virtual void SetPitchForAll(float /*pitch*/) {}
-    // Plays the named global sound unless it is already playing.
-    virtual void PlayGlobalSound(const std::string& /*name*/) {}
+    // A named global sound of the scene.
+    struct Row {
+        ENGINE_RECORD(Row)
+        std::string name;
+        AudioEvent audioEvent;
+        ENGINE_FIELDS(name, audioEvent)
+    };
+
+    engine::Ref<SubtitleController> _subtitleController;
+    std::vector<Row> globalSounds;
+    // Every listed event, in order of its first Init. Events leave it when they are destroyed, so the
+    // addresses are live while this manager is; a destroyed manager never reads them again.
+    std::vector<AudioEvent*> events;
+    engine::Ref<Settings> settings;
+    // True exactly while a sound started with priority 2 plays.
+    bool priorityPlaying = false;
+    // The most recently created sound manager; the voice-line callback reports through it.
+    static engine::Ref<SoundManager> instance;
+    ENGINE_FIELDS(_subtitleController, globalSounds)
+
+    ~SoundManager() override;
+
+    // Replaces the previous sound manager, finds the settings and initialises the global sounds.
+    void awake() override;
+
+    // Lists an event; one already listed stays listed once.
+    void Add(AudioEvent* ev);
+    // Stops every listed event at once.
+    void Step1();
+    // Releases every initialised listed event.
+    void Step2();
+    // Stops every listed event, letting it fade out.
+    void StopAll();
+    void SetParameterForAll(const std::string& parameter, float value);
+    void SetPitchForAll(float pitch);
+    void SetVolumeForAll(float volume);
+    // Sets every listed event's volume to the settings' volume.
+    void PresetVolume();
+    // The settings' volume; 0 without settings.
+    float MasterVolume() const;
+    // Plays (unless still playing) the event of every global-sound row named exactly `name`.
+    void PlayGlobalSound(const std::string& name);
+    // False while a priority sound plays: yield sounds are refused.
+    bool CanPlay();
+    // Sets priorityPlaying; clearing it also forgets the priority sounds being tracked.
+    void SetPriority(bool Priority);
+    // Passes a subtitle key to the linked subtitle controller; nothing when none is linked.
+    void ReportSound(const std::string& sound);
+    void ReportSoundEnd(const std::string& sound);
+
+private:
+    friend struct AudioEvent;
+    void remove(const AudioEvent* ev);
+    void replace(AudioEvent* from, AudioEvent* to);
+    // Priority bookkeeping by instance, so that a sound is tracked while it plays whoever holds it.
+    void startedWithPriority(engine::audio::EventInstance playing);
+    void startedWithoutPriority(engine::audio::EventInstance playing);
+    // Forgets priority sounds that have stopped (or whose instance is gone) and updates priorityPlaying.
+    void refreshPriority();
+
+    std::vector<engine::audio::EventInstance> prioritySounds_;
 };
 
 } // namespace Veskal

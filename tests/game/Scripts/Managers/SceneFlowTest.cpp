@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/audio/EventInstance.h"
 #include "engine/core/Objects.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -8,6 +9,7 @@
 #include "game/Scripts/Managers/Settings.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Player/PlayerController.h"
+#include "game/Scripts/_Music/AudioEvent.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -17,14 +19,32 @@ using namespace Veskal;
 
 namespace {
 
-// Records the frames on which the wind-down reaches the sound manager.
-struct ProbeSoundManager : SoundManager {
-    ENGINE_COMPONENT(ProbeSoundManager, SoundManager)
+// A sound playing in the scene being left, and the frames on which the wind-down stops and releases it.
+struct WindDownWatch {
+    WindDownWatch() : ev("event:/VO/Boy/i_need_a_key") {
+        GameObject& g = GameObject::create("GlobalController");
+        g.setTag("GlobalController");
+        g.addComponent<SoundManager>();
+        ev.Init();
+        ev.Play(0);
+    }
+    // Called after every frame.
+    void look() {
+        const std::string frame = std::to_string(Time::frameCount());
+        if (!stopped && ev.instance.playbackState() == audio::PlaybackState::Stopped) {
+            stopped = true;
+            calls.push_back("Step1@" + frame);
+        }
+        if (!released && ev.CheckInit() == false) {
+            released = true;
+            calls.push_back("Step2@" + frame);
+        }
+    }
+    AudioEvent ev;
+    bool stopped = false;
+    bool released = false;
     std::vector<std::string> calls;
-    void Step1() override { calls.push_back("Step1@" + std::to_string(Time::frameCount())); }
-    void Step2() override { calls.push_back("Step2@" + std::to_string(Time::frameCount())); }
 };
-ENGINE_REGISTER(ProbeSoundManager)
 
 class SceneFlow : public testsupport::EngineTest {
 protected:
@@ -58,12 +78,15 @@ protected:
 
 TEST_F(SceneFlow, WindDownStopsSoundsOnFrame2ReleasesOnFrame6AndShowsLoadingOnFrame11) {
     GameController& gc = boot();
-    auto& sm = gc.gameObject().addComponent<ProbeSoundManager>();
+    WindDownWatch sm;
+    engine().step();
+    ASSERT_EQ(sm.ev.instance.playbackState(), audio::PlaybackState::Playing);
     int first = Time::frameCount() + 1;
     gc.StartLoading("Menu");
     int loadingFrame = 0;
     for (int i = 0; i < 12 && !loadingFrame; ++i) {
         engine().step();
+        sm.look();
         if (gc.loadingScreen) loadingFrame = Time::frameCount() - first + 1;
     }
     EXPECT_THAT(sm.calls, ::testing::ElementsAre("Step1@" + std::to_string(first + 1),
@@ -73,12 +96,19 @@ TEST_F(SceneFlow, WindDownStopsSoundsOnFrame2ReleasesOnFrame6AndShowsLoadingOnFr
 
 TEST_F(SceneFlow, ASecondRequestDuringTheWindDownRestartsTheCount) {
     GameController& gc = boot();
-    auto& sm = gc.gameObject().addComponent<ProbeSoundManager>();
+    WindDownWatch sm;
     gc.StartLoading("Menu");
     frames(3);
+    sm.look();
+    ASSERT_TRUE(sm.stopped);
+    sm.ev.Play(0);
+    sm.stopped = false;
     gc.StartLoading("EndScene");
     int restart = Time::frameCount() + 1;
-    frames(3);
+    for (int i = 0; i < 3; ++i) {
+        engine().step();
+        sm.look();
+    }
     ASSERT_EQ(sm.calls.size(), 2u);
     EXPECT_EQ(sm.calls[1], "Step1@" + std::to_string(restart + 1)) << "sounds are stopped again on the new frame 2";
     EXPECT_EQ(gc.currentscene, "EndScene");

@@ -7,18 +7,12 @@
 #include "game/Scripts/Other/Exit.h"
 #include "game/Scripts/Other/LoadScene.h"
 #include "game/Scripts/Other/ResetGlobal.h"
+#include "game/Scripts/_Music/AudioEvent.h"
 
 using namespace engine;
 using namespace Veskal;
 
 namespace {
-
-struct PitchProbe : SoundManager {
-    ENGINE_COMPONENT(PitchProbe, SoundManager)
-    float pitch = -1;
-    void SetPitchForAll(float p) override { pitch = p; }
-};
-ENGINE_REGISTER(PitchProbe)
 
 class SmallComponents : public testsupport::EngineTest {
 protected:
@@ -29,14 +23,17 @@ protected:
 };
 
 TEST_F(SmallComponents, ResetGlobalRestoresTimePitchAndCursorAtStart) {
-    auto& sm = GameObject::create("GlobalController").addComponent<PitchProbe>();
+    GameObject::create("GlobalController").addComponent<SoundManager>();
+    AudioEvent ev("event:/SFX/Doors/door_locked");
+    ev.Init();
+    ev.SetPitch(0); // as a pause leaves it
     Time::setTimeScale(0);
     input::Input::setCursorVisible(true);
     input::Input::setCursorLock(input::CursorLock::Locked);
     GameObject::create("Reset").addComponent<ResetGlobal>();
     engine().step();
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(sm.pitch, 1.0f);
+    EXPECT_EQ(ev.instance.pitch(), 1.0f);
     EXPECT_FALSE(input::Input::cursorVisible());
     EXPECT_EQ(input::Input::cursorLock(), input::CursorLock::None);
 }

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "engine/audio/EventInstance.h"
 #include "engine/core/Objects.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "game/Porting/Scripts/Services/Ads/AdsManager.h"
@@ -20,13 +21,6 @@ using namespace Veskal;
 
 namespace {
 
-struct SoundProbe : SoundManager {
-    ENGINE_COMPONENT(SoundProbe, SoundManager)
-    std::vector<std::string> played;
-    void PlayGlobalSound(const std::string& name) override { played.push_back(name); }
-};
-ENGINE_REGISTER(SoundProbe)
-
 // A level scene with the "Engine" object, a player and the exits, built in code.
 class LevelExits : public testsupport::EngineTest {
 protected:
@@ -36,7 +30,12 @@ protected:
         e.setTag("Engine");
         gc = &e.addComponent<GameController>();
         gc->currentlevel = 3;
-        sound = &GameObject::create("GlobalController").addComponent<SoundProbe>();
+        GameObject& global = GameObject::create("GlobalController");
+        global.setActive(false);
+        sound = &global.addComponent<SoundManager>();
+        sound->globalSounds = {{"i_need_a_key", AudioEvent("event:/VO/Boy/i_need_a_key")},
+                               {"door_locked", AudioEvent("event:/SFX/Doors/door_locked")}};
+        global.setActive(true);
         cam = &GameObject::create("Cam").addComponent<CamManager>();
         ads = &GameObject::create("Ads").addComponent<Ads::AdsManager>();
         GameObject& p = GameObject::create("Player");
@@ -51,7 +50,14 @@ protected:
         GameObject::create("GM").addComponent<GameManager>();
     }
     GameController* gc = nullptr;
-    SoundProbe* sound = nullptr;
+    SoundManager* sound = nullptr;
+    // The global sounds whose events have been started.
+    std::vector<std::string> played() const {
+        std::vector<std::string> names;
+        for (const SoundManager::Row& row : sound->globalSounds)
+            if (row.audioEvent.instance.playbackState() != audio::PlaybackState::Stopped) names.push_back(row.name);
+        return names;
+    }
     CamManager* cam = nullptr;
     Ads::AdsManager* ads = nullptr;
     PlayerController* player = nullptr;
@@ -63,7 +69,7 @@ TEST_F(LevelExits, ALockedDoorAnswersWithTheTwoGlobalSoundsOnly) {
     build("4_Tube");
     door->keyName = "Key1";
     door->InteractWith(player);
-    EXPECT_THAT(sound->played, ::testing::ElementsAre("i_need_a_key", "door_locked"));
+    EXPECT_THAT(played(), ::testing::ElementsAre("i_need_a_key", "door_locked"));
     EXPECT_TRUE(door->doonce);
     EXPECT_FALSE(gc->prepare);
 }
@@ -86,7 +92,7 @@ TEST_F(LevelExits, ADoorConsumesItsKeyOnceAndAfterTeleportDoesNothing) {
     door->InteractWith(player);
     frames(2);
     EXPECT_EQ(gc->currentscene, "");
-    EXPECT_TRUE(sound->played.empty());
+    EXPECT_TRUE(played().empty());
 }
 
 TEST_F(LevelExits, TheTriggerExitIgnoresOthersAndFinishesOnceForThePlayer) {
