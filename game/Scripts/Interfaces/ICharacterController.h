@@ -2,6 +2,7 @@
 // What world objects may ask of the boy; implemented by PlayerController alone.
 
 #include "engine/core/Math.h"
+#include "game/Scripts/Animation/Direction.h"
 
 #include <functional>
 #include <string>
@@ -12,8 +13,6 @@ class Transform;
 } // namespace engine
 
 namespace Veskal {
-
-enum class Direction { Left = 0, Right = 1 };
 
 class ICharacterController {
 public:
