@@ -2,8 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# With a display the game opens its window; without one it runs a bounded demo ending in a screenshot.
-PLAY_ARGS ?= $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,--headless --frames 600 --screenshot $(BUILD)/play.png)
+# A new game: with a display in the game's window, without one a bounded demo ending in a screenshot.
+PLAY_ARGS ?= --new-game $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,--headless --frames 600 --screenshot $(BUILD)/play.png)
 
 .PHONY: setup configure build play test bench clean
 
