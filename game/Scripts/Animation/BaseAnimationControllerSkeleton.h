@@ -1,104 +1,39 @@
 #pragma once
-// The main animation controller, over the skeletal runtime on the object's first child: looping and
-// counted states on track 0 (at most one looping change per blendTime + 0.1 s), a face track (2) for
-// lip animation, lamp-time keeping for the player's skeletons, visibility with a callback, and layers.
-//
-// An empty state name stands for "no state" (after a reset, or nothing requested). "<None>" as a
-// request changes nothing on track 0; as an end state it clears track 0 and the last pose holds.
+// The main animation controller, over the skeletal runtime on the object's first child: the request
+// model of SkeletonControllerBase, where a completion counts only while track 0 still shows the
+// completed entry, plus a face track (2) for lip animation that empties itself, a visibility
+// callback, a cached renderer, and the operations that unlock the controller and move the skeleton
+// behind the player.
 
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Component.h"
-#include "engine/core/Reflect.h"
-#include "game/Scripts/Animation/AnimationController.h"
+#include "game/Scripts/Animation/SkeletonControllerBase.h"
 #include "game/Scripts/Animation/VisChangeCallback.h"
 
-#include <functional>
 #include <string>
-
-namespace engine::anim {
-class TrackEntry;
-}
 
 namespace Veskal {
 
-class BaseAnimationControllerSkeleton : public engine::Component, public AnimationController {
-    ENGINE_COMPONENT(BaseAnimationControllerSkeleton, engine::Component)
+class BaseAnimationControllerSkeleton : public SkeletonControllerBase {
+    ENGINE_COMPONENT(BaseAnimationControllerSkeleton, SkeletonControllerBase)
 
-    bool controlsPlayer = false;
-    float blendTime = 0.1f;
     VisChangeCallback onVisChange;
-    engine::Ref<engine::GameObject> armatureObject;
-    engine::Ref<engine::anim::SkeletonAnimation> skelAnim;
-    std::string currentState = "idle";
-    Direction currentDir = Direction::Left;
-    std::string nextState;
-    float whenNextChange = 0;
-    int playTimes = -1;
-    int currentPlayTimes = -1;
-    bool waitingEnd = false;
-    std::function<void()> AfterAllFunc;
-    std::string endState = "idle";
-    bool canChange = true;
     // The skeleton component whose mesh settings draw child 0; found on first use.
-    engine::Ref<engine::anim::SkeletonAnimation> _meshRenderer;
-    ENGINE_FIELDS(controlsPlayer, blendTime, armatureObject, skelAnim, currentState, currentDir, nextState,
-                  whenNextChange, playTimes, currentPlayTimes, waitingEnd, endState, canChange)
+    mutable engine::Ref<engine::anim::SkeletonAnimation> _meshRenderer;
 
-    // Takes child 0 and its skeleton unless data set them.
-    void awake() override;
-    // Listens to the skeleton's completions; looping changes are allowed from now on.
-    void start() override;
-    // Starts the requested state when the controller is free and the interval has passed.
-    void update() override;
-
-    // Looping request; refused while a counted state runs or the controller is locked.
-    void SetState(const std::string& state) override;
-    // Counted request; refused while a counted state runs, replaces a counted request not yet started.
-    void SetState(const std::string& state, int _playTimes, const std::string& _endState,
-                  std::function<void()> func) override;
-    // Starts `state` on track 0 now (looping when _playTimes is -1) and locks the controller;
-    // an earlier callback is dropped.
-    void OverrideCurrent(const std::string& state, int _playTimes, const std::string& _endState,
-                         std::function<void()> func);
     // Unlocks the controller; a running counted state is abandoned and its callback never runs.
     void AllowNextPls();
-    // Flips the skeleton when the direction changes (skeletons face left unflipped).
-    void SetDir(Direction newDir) override;
-    // Raises onVisChange, then shows or hides child 0's mesh; nothing without armatureObject.
-    void SetVisible(bool visible) override;
-    // Whether child 0's mesh is shown.
-    bool isVisible();
-    // Sets the sorting order of child 0's mesh.
-    void SetLayer(int layer);
     // Puts armatureObject on layer 12 (behind the player) or 11 (in front).
     void SetBehindPlayer(bool behind);
     // Plays the face animation once on track 2 and empties the track after its duration; nothing when
     // the skeleton has no such animation.
     void SetFace(const std::string& state);
-    // Empties track 2 at once.
-    void StopFace();
-    // Clears track 0; the last pose holds and the controller's fields are untouched.
-    void Clear();
-    // Track time of the entry on track 0 (0 without one), and its setter.
-    float GetTime() const;
-    void SetTime(float time);
-    // Time scale of the entry on track 0, if there is one.
-    void SetSpeed(float speed);
-    // Moves the entry on track 0 to the mirrored point of its loop.
-    void InvertLooped();
-    // Applies the animation state to the skeleton now.
-    void snap();
-    // Advances the skeleton by zero seconds, so that a change shows in this frame.
-    void UpdateAnim();
-    // The skeleton component (skins, setup pose, bones); null when missing.
-    engine::anim::SkeletonAnimation* skeleton() const;
 
-private:
-    engine::anim::AnimationState* animState() const;
-    engine::anim::SkeletonAnimation* meshRenderer();
-    void OnComplete(engine::anim::TrackEntry& entry);
-    // The last play of a counted state is over: end state, reset, then the callback.
-    void FinishCounted();
+protected:
+    engine::anim::SkeletonAnimation* meshRenderer() const override;
+    // Raises onVisChange before the mesh is shown or hidden.
+    void OnSetVisible(bool visible) override;
+    // Only the entry now shown counts: one mixing out (even of the same animation) is done with.
+    bool CountsCompletion(const engine::anim::TrackEntry& entry) const override;
 };
 
 } // namespace Veskal

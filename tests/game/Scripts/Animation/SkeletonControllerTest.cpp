@@ -1,5 +1,7 @@
 #include "AnimTestScene.h"
 
+#include "engine/core/World.h"
+#include "engine/data/SceneFile.h"
 #include "game/Scripts/Animation/BaseAnimationControllerSkeleton.h"
 #include "game/Scripts/Animation/legacy_BaseAnimationControllerSkeleton_legacy.h"
 
@@ -365,6 +367,39 @@ TEST_F(SkeletonController, LegacyTwinHasNoVisibilityCallbackAndQueuesNoFaceEnd) 
     legacy.SetFace("grin");
     EXPECT_EQ(log_->count("grin"), 1) << "the runtime refuses the unknown face";
     EXPECT_EQ(playing(st, 2), "blink");
+}
+
+// Scene files set the fields by name on either controller, and both list them in one order.
+template <class C> void expectFieldsFromData() {
+    SCOPED_TRACE(C::staticType().name);
+    std::vector<std::string> names;
+    for (const auto& [declaring, field] : C::staticType().allFields())
+        names.push_back(field->name);
+    EXPECT_THAT(names, ElementsAre("controlsPlayer", "blendTime", "armatureObject", "skelAnim",
+                                   "currentState", "currentDir", "nextState", "whenNextChange", "playTimes",
+                                   "currentPlayTimes", "waitingEnd", "endState", "canChange"));
+    const auto doc = nlohmann::json::parse(R"({"objects":[{"id":1,"name":"Boy","components":[{"type":")" +
+                                           C::staticType().name +
+                                           R"(","fields":{"controlsPlayer":true,"blendTime":0.5,
+                                           "currentDir":1,"endState":"<None>","canChange":false}}]}]})");
+    const data::LoadResult r = data::buildObjects(doc, "scenes/Test.json");
+    ASSERT_TRUE(r.ok) << r.error;
+    const C* c = r.roots.at(0)->getComponent<C>();
+    EXPECT_NE(c, nullptr);
+    if (c) {
+        EXPECT_TRUE(c->controlsPlayer);
+        EXPECT_EQ(c->blendTime, 0.5f);
+        EXPECT_EQ(c->currentDir, Direction::Right);
+        EXPECT_EQ(c->endState, "<None>");
+        EXPECT_FALSE(c->canChange);
+        EXPECT_EQ(c->currentState, "idle") << "fields data leaves alone keep their defaults";
+    }
+    World::destroyDetached(r.roots);
+}
+
+TEST_F(SkeletonController, BothControllersTakeTheSameFieldsFromData) {
+    expectFieldsFromData<BaseAnimationControllerSkeleton>();
+    expectFieldsFromData<legacy_BaseAnimationControllerSkeleton_legacy>();
 }
 
 } // namespace
