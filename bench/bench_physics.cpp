@@ -11,7 +11,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -76,7 +76,7 @@ struct Arena {
         for (int i = 0; i < 200; ++i) {
             GameObject& g = GameObject::create("Ball");
             g.transform().setPosition({-42 + 3 * static_cast<float>(i % 28), -42 + 6 * static_cast<float>(i / 28), 0});
-            auto& rb = g.addComponent<Rigidbody2D>();
+            auto& rb = g.addComponent<Body2D>();
             rb.setVelocity({Random::range(-5.0f, 5.0f), Random::range(-5.0f, 5.0f)});
             auto& c = g.addComponent<CircleCollider2D>();
             c.radius = 0.4f;

@@ -14,7 +14,7 @@ void TrackEntry::setTrackTime(float time) { trackTime_ = time; }
 float TrackEntry::animationTime() const {
     const float d = animation_->duration;
     if (loop && d > 0) {
-        float t = std::fmod(trackTime_, d);
+        float t = math::modulo(trackTime_, d);
         if (t < 0) t += d;
         return t;
     }

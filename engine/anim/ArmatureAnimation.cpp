@@ -23,7 +23,7 @@ float ArmatureAnimationState::currentTime() const {
     const float d = animation_->duration;
     if (d <= 0) return 0;
     if (completed_) return d;
-    return std::fmod(time_, d);
+    return math::modulo(time_, d);
 }
 
 ArmaturePlayer::ArmaturePlayer(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {}

@@ -387,7 +387,7 @@ void AudioState::advance(std::uint32_t i, double step) {
         slot.position = slot.loopEnd;
         trigger(i);
         endAllInstruments(i);
-        to = std::fmod(to - slot.loopEnd, slot.loopEnd);
+        to = math::modulo(to - slot.loopEnd, slot.loopEnd);
         resetTimeline(i, 0);
     }
     InstanceSlot& s = instances[i];

@@ -60,7 +60,7 @@ float Quaternion::zDegrees() const {
     // Angle about z of the rotation, read from the rotated x axis.
     Vector3 xAxis = *this * Vector3::right();
     float deg = std::atan2(xAxis.y, xAxis.x) * math::Rad2Deg;
-    deg = std::fmod(deg, 360.0f);
+    deg = math::modulo(deg, 360.0f);
     if (deg < 0) deg += 360.0f;
     if (deg >= 360.0f) deg -= 360.0f;
     return deg;
@@ -98,6 +98,17 @@ bool approximately(float a, float b) {
     float scale = std::fmax(std::fabs(a), std::fabs(b));
     return std::fabs(b - a) < std::fmax(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8);
 }
+
+template <class T>
+static T moduloOf(T a, T b) {
+    // remainder() is exact and lies in [-|b|/2, |b|/2]; shift it onto a's side.
+    T r = std::remainder(a, b);
+    if (r != 0 && std::signbit(r) != std::signbit(a)) r += std::copysign(std::fabs(b), a);
+    return r;
+}
+
+float modulo(float a, float b) { return moduloOf(a, b); }
+double modulo(double a, double b) { return moduloOf(a, b); }
 
 float round(float v) { return std::nearbyint(v); }
 

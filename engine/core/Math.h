@@ -145,6 +145,9 @@ int roundToInt(float v);
 constexpr float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float deltaAngle(float current, float target);
+// The remainder of a / b with the sign of a (|result| < |b|), computed exactly; NaN when b is 0.
+float modulo(float a, float b);
+double modulo(double a, double b);
 // Wraps t into [0, length).
 float repeat(float t, float length);
 float pingPong(float t, float length);

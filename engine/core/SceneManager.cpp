@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 SceneManager* g_instance = nullptr;
-constexpr const char* kKeptSceneName = "DontDestroyOnLoad";
+constexpr const char* kKeptSceneName = "KeptAcrossLoads";
 
 std::string scenePath(std::string_view name) {
     return io::join(io::dataPath(), "scenes/" + std::string(name) + ".json");
@@ -198,10 +198,10 @@ bool SceneManager::isLoaded(std::string_view name) { return instance().find(name
 
 const std::vector<Scene*>& SceneManager::loadedScenes() { return instance().loaded_; }
 
-void SceneManager::dontDestroyOnLoad(GameObject& object) {
+void SceneManager::keepAcrossLoads(GameObject& object) {
     SceneManager& m = instance();
     GameObject* root = &object.transform().root()->gameObject();
-    if (root != &object) Log::warning("dontDestroyOnLoad: '" + object.name() + "' is not a root; keeping its root.");
+    if (root != &object) Log::warning("keepAcrossLoads: '" + object.name() + "' is not a root; keeping its root.");
     if (!m.keptScene_) {
         Scene* active = m.active_;
         m.keptScene_ = &createScene(kKeptSceneName);

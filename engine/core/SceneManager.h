@@ -74,7 +74,7 @@ public:
     // Loaded scenes in load order (the scene of kept objects included once it exists).
     static const std::vector<Scene*>& loadedScenes();
     // Moves a root object into the scene of objects kept across loads.
-    static void dontDestroyOnLoad(GameObject& object);
+    static void keepAcrossLoads(GameObject& object);
 
     // Fired after a scene's objects are created and awakened, before their start.
     static Event<Scene&, LoadSceneMode>& sceneLoaded();

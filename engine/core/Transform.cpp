@@ -150,7 +150,7 @@ void Transform::setLocalEulerZ(float degrees) { setLocalRotation(Quaternion::fro
 float Transform::eulerZ() const {
     float z = localEulerZ();
     for (const Transform* p = parent_; p; p = p->parent_) z += p->localEulerZ();
-    z = std::fmod(z, 360.0f);
+    z = math::modulo(z, 360.0f);
     if (z < 0) z += 360.0f;
     return z;
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ void Collider2D::onDisable() {
     if (auto* impl = physicsImpl()) impl->removeCollider(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
+Body2D* Collider2D::attachedBody() const {
     if (registered_)
         if (auto* impl = physicsImpl()) impl->prepareQuery();
     return registered_ ? attached_ : PhysicsSystem::Impl::nearestBody(*this);

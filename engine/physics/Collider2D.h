@@ -1,5 +1,5 @@
 #pragma once
-// Base of the 2D colliders. A collider belongs to the nearest enabled Rigidbody2D on its object or its
+// Base of the 2D colliders. A collider belongs to the nearest enabled Body2D on its object or its
 // parents; without one it is static. It follows its object's transform, scale included.
 
 #include "engine/core/Component.h"
@@ -28,7 +28,7 @@ class Collider2D : public Component {
     ~Collider2D() override;
 
     // The body this collider belongs to, or null for a static collider.
-    Rigidbody2D* attachedRigidbody() const;
+    Body2D* attachedBody() const;
     // The world-space box around the collider; empty (min = max = position) when it has no shape.
     Bounds2D bounds() const;
     // Whether the world point lies inside the collider (edges contain no points).
@@ -59,7 +59,7 @@ private:
 
     bool registered_ = false;
     std::uint64_t sequence_ = 0;  // stable order among colliders
-    Rigidbody2D* attached_ = nullptr;
+    Body2D* attached_ = nullptr;
     b2Body* ownBody_ = nullptr;   // the static body of a collider without a rigid body
     b2Body* host_ = nullptr;      // the body the fixtures are on
     std::vector<b2Fixture*> fixtures_;

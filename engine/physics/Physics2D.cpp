@@ -6,7 +6,7 @@
 #include "engine/data/Project.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ std::vector<Collider2D*> overlapShape(const b2Shape& shape, const b2Transform& x
 
 GameObject& Collision2D::gameObject() const { return collider->gameObject(); }
 Transform& Collision2D::transform() const { return collider->transform(); }
-Rigidbody2D* RaycastHit2D::rigidbody() const { return collider->attachedRigidbody(); }
+Body2D* RaycastHit2D::body() const { return collider->attachedBody(); }
 Transform& RaycastHit2D::transform() const { return collider->transform(); }
 
 // ---- shared query plumbing ----------------------------------------------------------------------

@@ -18,7 +18,7 @@
 namespace engine::physics {
 
 class Collider2D;
-class Rigidbody2D;
+class Body2D;
 
 // Two colliders in contact at the end of a step; `a` comes first in the stable order.
 struct ContactPair {
@@ -41,8 +41,8 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     // Component registration (from onEnable / onDisable).
     void addCollider(Collider2D& c);
     void removeCollider(Collider2D& c, bool deliver = true);
-    void addBody(Rigidbody2D& rb);
-    void removeBody(Rigidbody2D& rb);
+    void addBody(Body2D& rb);
+    void removeBody(Body2D& rb);
 
     void sync();
     // Syncs unless nothing could have changed since the latest sync of this frame.
@@ -66,7 +66,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     Engine& engine;
     b2World world;
     std::vector<Collider2D*> colliders; // registered, in stable order
-    std::vector<Rigidbody2D*> bodies;   // registered, in registration order
+    std::vector<Body2D*> bodies;   // registered, in registration order
     std::vector<ContactPair> pairs;     // touching at the end of the latest step, sorted by key
     std::uint64_t nextSequence = 0;
     bool structureDirty = true;
@@ -82,7 +82,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     std::vector<float> scratchKey;
 
     // The enabled rigid body nearest to the collider on its object or its parents, or null.
-    static Rigidbody2D* nearestBody(const Collider2D& c);
+    static Body2D* nearestBody(const Collider2D& c);
 
 private:
     enum class EventKind { Enter, Stay, Exit };
@@ -91,9 +91,9 @@ private:
         ContactPair pair;
     };
 
-    void syncBody(Rigidbody2D& rb);
-    void applyBodyFields(Rigidbody2D& rb);
-    void applyMass(Rigidbody2D& rb);
+    void syncBody(Body2D& rb);
+    void applyBodyFields(Body2D& rb);
+    void applyMass(Body2D& rb);
     void syncCollider(Collider2D& c, bool refilterAll);
     void detachFixtures(Collider2D& c);
     void destroyOwnBody(Collider2D& c);

@@ -7,7 +7,7 @@
 #include "engine/data/Project.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +119,7 @@ void PhysicsSystem::Impl::removeCollider(Collider2D& c, bool deliverExits) {
     if (deliverExits && !shuttingDown) deliver(exits, false);
 }
 
-void PhysicsSystem::Impl::addBody(Rigidbody2D& rb) {
+void PhysicsSystem::Impl::addBody(Body2D& rb) {
     if (rb.registered_) return;
     rb.registered_ = true;
     bodies.push_back(&rb);
@@ -127,7 +127,7 @@ void PhysicsSystem::Impl::addBody(Rigidbody2D& rb) {
     dirty = true;
 }
 
-void PhysicsSystem::Impl::removeBody(Rigidbody2D& rb) {
+void PhysicsSystem::Impl::removeBody(Body2D& rb) {
     if (!rb.registered_) return;
     rb.registered_ = false;
     std::erase(bodies, &rb);
@@ -161,19 +161,19 @@ void PhysicsSystem::Impl::sync() {
         matrix = m;
         refilterAll = true;
     }
-    for (Rigidbody2D* rb : bodies) syncBody(*rb);
+    for (Body2D* rb : bodies) syncBody(*rb);
     for (Collider2D* c : colliders) syncCollider(*c, refilterAll);
     structureDirty = false;
-    for (Rigidbody2D* rb : bodies)
+    for (Body2D* rb : bodies)
         if (rb->massDirty_) applyMass(*rb);
 }
 
-void PhysicsSystem::Impl::syncBody(Rigidbody2D& rb) {
+void PhysicsSystem::Impl::syncBody(Body2D& rb) {
     Transform& t = rb.transform();
     if (!rb.body_) {
         Vector3 p = t.position();
         if (!finite(Vector2(p))) {
-            Log::warning("[Rigidbody2D] '" + rb.name() + "': NaN or infinite position refused; the body starts at (0, 0)");
+            Log::warning("[Body2D] '" + rb.name() + "': NaN or infinite position refused; the body starts at (0, 0)");
             p = Vector3::zero();
         }
         b2BodyDef def;
@@ -199,7 +199,7 @@ void PhysicsSystem::Impl::syncBody(Rigidbody2D& rb) {
         const Vector3 p = t.position();
         const float angle = t.eulerZ() * math::Deg2Rad;
         if (!finite(Vector2(p)) || !std::isfinite(angle)) {
-            Log::warning("[Rigidbody2D] '" + rb.name() + "': NaN or infinite position refused");
+            Log::warning("[Body2D] '" + rb.name() + "': NaN or infinite position refused");
         } else {
             rb.body_->SetTransform({p.x, p.y}, angle);
             if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
@@ -211,14 +211,14 @@ void PhysicsSystem::Impl::syncBody(Rigidbody2D& rb) {
     applyBodyFields(rb);
 }
 
-void PhysicsSystem::Impl::applyBodyFields(Rigidbody2D& rb) {
+void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
     const bool typeOk = rb.bodyType == BodyType::Dynamic || rb.bodyType == BodyType::Kinematic ||
                         rb.bodyType == BodyType::Static;
     const bool ok = typeOk && std::isfinite(rb.mass) && rb.mass > 0 && std::isfinite(rb.linearDrag) &&
                     rb.linearDrag >= 0 && std::isfinite(rb.angularDrag) && rb.angularDrag >= 0 &&
                     std::isfinite(rb.gravityScale);
     if (!ok) {
-        Log::warning("[Rigidbody2D] '" + rb.name() +
+        Log::warning("[Body2D] '" + rb.name() +
                      "': body type, mass (> 0), drags (>= 0) or gravity scale out of range; kept the previous values");
         rb.bodyType = rb.appliedType_;
         rb.mass = rb.appliedMass_;
@@ -254,7 +254,7 @@ void PhysicsSystem::Impl::applyBodyFields(Rigidbody2D& rb) {
     }
 }
 
-void PhysicsSystem::Impl::applyMass(Rigidbody2D& rb) {
+void PhysicsSystem::Impl::applyMass(Body2D& rb) {
     rb.massDirty_ = false;
     if (!rb.body_ || rb.body_->GetType() != b2_dynamicBody) return;
     // Box2D derives mass from density; the component's mass wins, with the inertia scaled alike.
@@ -294,10 +294,10 @@ void PhysicsSystem::Impl::wakeAround(const b2AABB& box) {
     world.QueryAABB(&waker, box);
 }
 
-Rigidbody2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
+Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->alive() && rb->registered_ && rb->body_)
+            if (auto* rb = dynamic_cast<Body2D*>(comp.get()); rb && rb->alive() && rb->registered_ && rb->body_)
                 return rb;
     return nullptr;
 }
@@ -307,7 +307,7 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
     const std::uint64_t version = t.version();
     bool attachmentChanged = false;
     if (version != c.syncedVersion_ || structureDirty) {
-        Rigidbody2D* rb = nearestBody(c);
+        Body2D* rb = nearestBody(c);
         if (rb != c.attached_) {
             detachFixtures(c);
             c.attached_ = rb;
@@ -412,8 +412,8 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
 void PhysicsSystem::Impl::step() {
     sync();
     const float dt = Time::fixedDeltaTime();
-    std::vector<std::pair<Rigidbody2D*, b2Vec2>> restore;
-    for (Rigidbody2D* rb : bodies) {
+    std::vector<std::pair<Body2D*, b2Vec2>> restore;
+    for (Body2D* rb : bodies) {
         if (!rb->moveTarget_) continue;
         if (rb->body_->GetType() != b2_staticBody && dt > 0) {
             restore.emplace_back(rb, rb->body_->GetLinearVelocity());
@@ -456,7 +456,7 @@ void PhysicsSystem::Impl::step() {
 }
 
 void PhysicsSystem::Impl::writeBack() {
-    for (Rigidbody2D* rb : bodies) {
+    for (Body2D* rb : bodies) {
         b2Body* b = rb->body_;
         if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
         const Vector2 p = fromB2(b->GetPosition());
@@ -522,7 +522,7 @@ void PhysicsSystem::Impl::collectPairs(std::vector<ContactPair>& out) {
 void PhysicsSystem::Impl::addManualTriggers(std::vector<ContactPair>& out) {
     // Box2D makes no contact unless one body is dynamic; a trigger must still sense kinematic and
     // static bodies, as long as one of the two colliders has a rigid body.
-    const bool anyStillBody = std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
+    const bool anyStillBody = std::any_of(bodies.begin(), bodies.end(), [](const Body2D* rb) {
         return rb->body_ && rb->body_->GetType() != b2_dynamicBody && rb->body_->IsEnabled();
     });
     for (Collider2D* t : colliders) {
@@ -583,8 +583,8 @@ void PhysicsSystem::Impl::deliverSide(const Event& e, Collider2D& self, Collider
     if (!e.pair.trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;
-        collision.rigidbody = other.attached_;
-        collision.otherRigidbody = self.attached_;
+        collision.body = other.attached_;
+        collision.otherBody = self.attached_;
         const float sign = selfIsA ? -1.0f : 1.0f; // pair normals point from a to b
         for (const ContactPoint2D& cp : e.pair.contacts)
             collision.contacts.push_back({cp.point, cp.normal * sign, cp.separation, cp.normalImpulse});

@@ -10,7 +10,7 @@
 namespace engine::physics {
 
 class Collider2D;
-class Rigidbody2D;
+class Body2D;
 
 class PhysicsSystem : public System {
 public:

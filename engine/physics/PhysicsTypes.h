@@ -14,7 +14,7 @@ class Transform;
 namespace engine::physics {
 
 class Collider2D;
-class Rigidbody2D;
+class Body2D;
 
 // How a body moves: by forces and gravity, only by the velocity it is given, or not at all.
 enum class BodyType : int { Dynamic = 0, Kinematic = 1, Static = 2 };
@@ -52,12 +52,12 @@ struct ContactPoint2D {
 
 // A solid contact as one side receives it.
 struct Collision2D {
-    Collider2D* collider = nullptr;         // the other collider
-    Collider2D* otherCollider = nullptr;    // the receiving collider
-    Rigidbody2D* rigidbody = nullptr;       // the other collider's body, or null
-    Rigidbody2D* otherRigidbody = nullptr;  // the receiving collider's body, or null
-    std::vector<ContactPoint2D> contacts;   // empty for an exit
-    Vector2 relativeVelocity;               // the other body's velocity minus the receiving body's
+    Collider2D* collider = nullptr;       // the other collider
+    Collider2D* otherCollider = nullptr;  // the receiving collider
+    Body2D* body = nullptr;               // the other collider's body, or null
+    Body2D* otherBody = nullptr;          // the receiving collider's body, or null
+    std::vector<ContactPoint2D> contacts; // empty for an exit
+    Vector2 relativeVelocity;             // the other body's velocity minus the receiving body's
 
     // The other collider's object and transform; assumes `collider` is set.
     GameObject& gameObject() const;
@@ -75,7 +75,7 @@ struct RaycastHit2D {
 
     explicit operator bool() const { return collider != nullptr; }
     // The hit collider's body, or null; assumes a hit.
-    Rigidbody2D* rigidbody() const;
+    Body2D* body() const;
     // The hit collider's transform; assumes a hit.
     Transform& transform() const;
 };

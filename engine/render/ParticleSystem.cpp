@@ -57,7 +57,7 @@ void ParticleSystem::simulate(float seconds) {
     cycleTime_ += seconds;
     if (cycleTime_ >= duration) {
         if (looping)
-            cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
+            cycleTime_ = math::modulo(cycleTime_, std::max(duration, 1e-3f));
         else
             playing_ = false;
     }

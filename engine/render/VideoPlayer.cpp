@@ -63,7 +63,7 @@ void VideoPlayer::advance(double seconds) {
     time_ += seconds;
     if (time_ < length_) return;
     if (isLooping) {
-        time_ = std::fmod(time_, length_);
+        time_ = math::modulo(time_, length_);
     } else {
         time_ = length_;
         playing_ = false;

@@ -42,7 +42,7 @@ void GameController::awake() {
         engine::destroy(gameObject());
         return;
     }
-    engine::SceneManager::dontDestroyOnLoad(gameObject());
+    engine::SceneManager::keepAcrossLoads(gameObject());
     AppSettings::MakeFolders();
 }
 

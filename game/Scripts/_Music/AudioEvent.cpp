@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 #include "game/Scripts/Managers/SoundManager.h"
 
 namespace Veskal {
@@ -124,11 +124,11 @@ void AudioEvent::Init(engine::Transform& transform) {
     Init();
     placeAt(transform.position());
     trans = &transform;
-    rb = transform.gameObject().getComponent<engine::physics::Rigidbody2D>();
-    if (engine::physics::Rigidbody2D* body = rb.get()) instance.attachTo(transform, body);
+    rb = transform.gameObject().getComponent<engine::physics::Body2D>();
+    if (engine::physics::Body2D* body = rb.get()) instance.attachTo(transform, body);
 }
 
-void AudioEvent::Init(engine::Transform& transform, engine::physics::Rigidbody2D& body) {
+void AudioEvent::Init(engine::Transform& transform, engine::physics::Body2D& body) {
     Init();
     placeAt(transform.position());
     instance.attachTo(transform, &body);
@@ -232,7 +232,7 @@ void AudioEvent::CheckPosition() {
     engine::Transform* t = trans.get();
     if (!t) return;
     placeAt(t->position());
-    if (engine::physics::Rigidbody2D* body = rb.get()) instance.attachTo(*t, body);
+    if (engine::physics::Body2D* body = rb.get()) instance.attachTo(*t, body);
 }
 
 bool AudioEvent::Is3D() const {

@@ -14,7 +14,7 @@
 namespace engine {
 class Transform;
 namespace physics {
-class Rigidbody2D;
+class Body2D;
 }
 } // namespace engine
 
@@ -34,7 +34,7 @@ struct AudioEvent {
     engine::audio::EventInstance instance;
     bool isInitialized = false;
     engine::Ref<SoundManager> SM;
-    engine::Ref<engine::physics::Rigidbody2D> rb;
+    engine::Ref<engine::physics::Body2D> rb;
     engine::Ref<engine::Transform> trans;
     bool prepare_to_be_released = false;
     // The callback registered on every instance: DialogueEventCallback.
@@ -56,10 +56,10 @@ struct AudioEvent {
     // Creates the instance (releasing one made before), registers the callback, lists the event in the
     // scene's SoundManager (a warning when there is none) and sets eventLabel.
     void Init();
-    // Init(), placed at the transform; follows it when its object has a Rigidbody2D.
+    // Init(), placed at the transform; follows it when its object has a Body2D.
     void Init(engine::Transform& transform);
     // Init(), placed at the transform and following it as the body's sound.
-    void Init(engine::Transform& transform, engine::physics::Rigidbody2D& body);
+    void Init(engine::Transform& transform, engine::physics::Body2D& body);
     // Init(), placed at a fixed position.
     void Init(engine::Vector3 pos);
 

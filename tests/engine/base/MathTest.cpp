@@ -32,6 +32,17 @@ TEST(Math, DeltaAngleIsTheShortestSignedTurn) {
         EXPECT_NEAR(math::deltaAngle(c.current, c.target), c.delta, 1e-4f) << c.current << " -> " << c.target;
 }
 
+TEST(Math, ModuloKeepsTheSignOfTheDividendAndIsExact) {
+    struct Case {
+        float a, b, out;
+    };
+    const Case cases[] = {{5.5f, 2, 1.5f}, {-5.5f, 2, -1.5f}, {7, -3, 1}, {-7, -3, -1},
+                          {6, 3, 0},       {0.1f, 1, 0.1f},   {359.5f, 360, 359.5f}, {725, 360, 5}};
+    for (const Case& c : cases) EXPECT_EQ(math::modulo(c.a, c.b), c.out) << c.a << " mod " << c.b;
+    EXPECT_EQ(math::modulo(1e10, 3.0), 1.0);
+    EXPECT_TRUE(std::isnan(math::modulo(1.0f, 0.0f)));
+}
+
 TEST(Math, RepeatWrapsIntoThePeriod) {
     struct Case {
         float t, length, out;

@@ -67,7 +67,7 @@ TEST_F(Scenes, UnloadCompletesAtTheNextPhaseAndSingleLoadsReplaceAllButKeptObjec
     ASSERT_TRUE(SceneManager::loadScene("Level"));
     ASSERT_TRUE(SceneManager::loadScene("Character", LoadSceneMode::Additive));
     GameObject& kept = GameObject::create("Kept");
-    SceneManager::dontDestroyOnLoad(kept);
+    SceneManager::keepAcrossLoads(kept);
     Ref<GameObject> keptRef(&kept);
 
     AsyncOperationPtr unload = SceneManager::unloadSceneAsync("Character");

@@ -89,7 +89,7 @@ TEST_F(Bodies, ColliderFieldsFollowWritesAndBelongToTheNearestBody) {
     child.transform().setParent(&parent.transform(), false);
     child.transform().setLocalPosition({3, 0, 0});
     auto& circle = child.addComponent<CircleCollider2D>();
-    EXPECT_EQ(circle.attachedRigidbody(), &bodyOf(parent));
+    EXPECT_EQ(circle.attachedBody(), &bodyOf(parent));
     EXPECT_EQ(bodyOf(parent).attachedColliders().size(), 2u);
     bodyOf(parent).setVelocity({0, 1});
     frames(30);
@@ -103,7 +103,7 @@ TEST_F(Bodies, ColliderFieldsFollowWritesAndBelongToTheNearestBody) {
     EXPECT_EQ(Physics2D::overlapPoint({3.4f, y}), nullptr) << "radius and offset writes are seen";
     EXPECT_EQ(Physics2D::overlapPoint({3, y + 1.2f}), &circle);
     bodyOf(parent).setEnabled(false);
-    EXPECT_EQ(circle.attachedRigidbody(), nullptr) << "static without an enabled body";
+    EXPECT_EQ(circle.attachedBody(), nullptr) << "static without an enabled body";
 }
 
 TEST_F(Bodies, MassSetsTheResponseToImpulses) {
@@ -123,7 +123,7 @@ TEST_F(Bodies, BadInputIsRefusedOnceAndLeavesTheBodyAsItWas) {
     bodyOf(d).setVelocity({1, 0});
     bodyOf(d).setVelocity({std::nanf(""), 0});
     EXPECT_EQ(bodyOf(d).velocity(), Vector2(1, 0));
-    EXPECT_EQ(log_->count("[Rigidbody2D] 'D': NaN or infinite velocity refused"), 1);
+    EXPECT_EQ(log_->count("[Body2D] 'D': NaN or infinite velocity refused"), 1);
 
     frames(2);
     boxOf(d).size = {0, 1};
@@ -140,13 +140,13 @@ TEST_F(Bodies, BadInputIsRefusedOnceAndLeavesTheBodyAsItWas) {
     EXPECT_TRUE(log_->contains("[EdgeCollider2D] 'E': an edge needs at least two points"));
     EXPECT_TRUE(log_->contains("[CircleCollider2D] 'E': the radius must be positive"));
     EXPECT_TRUE(log_->contains("[PolygonCollider2D] 'E': the polygon has no area"));
-    EXPECT_TRUE(log_->contains("[Rigidbody2D] 'D': body type, mass"));
+    EXPECT_TRUE(log_->contains("[Body2D] 'D': body type, mass"));
     EXPECT_EQ(bodyOf(d).mass, 1);
 
     const Vector2 before = bodyOf(d).position();
     d.transform().setPosition({std::nanf(""), 0, 0});
     frames(2);
-    EXPECT_TRUE(log_->contains("[Rigidbody2D] 'D': NaN or infinite position refused"));
+    EXPECT_TRUE(log_->contains("[Body2D] 'D': NaN or infinite position refused"));
     EXPECT_TRUE(std::isfinite(bodyOf(d).position().x));
     EXPECT_GT(bodyOf(d).position().x, before.x) << "still moving from where it was";
     EXPECT_FALSE(Physics2D::raycast({0, 0}, {std::nanf(""), 0})) << "a NaN query finds nothing";
@@ -156,7 +156,7 @@ TEST_F(Bodies, SceneFilesPlaceBodiesAndColliders) {
     ASSERT_NE(SceneManager::loadScene("Bodies"), nullptr);
     GameObject* crate = find("Crate");
     ASSERT_NE(crate, nullptr);
-    auto* rb = crate->getComponent<Rigidbody2D>();
+    auto* rb = crate->getComponent<Body2D>();
     ASSERT_NE(rb, nullptr);
     EXPECT_EQ(rb->gravityScale, 2);
     EXPECT_EQ(rb->mass, 3);

@@ -10,7 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/Body2D.h"
 
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ public:
         engine::GameObject& g = engine::GameObject::create(name);
         g.setLayer(layer);
         g.transform().setPosition({pos.x, pos.y, 0});
-        if (body) g.addComponent<engine::physics::Rigidbody2D>().bodyType = *body;
+        if (body) g.addComponent<engine::physics::Body2D>().bodyType = *body;
         auto& c = g.addComponent<engine::physics::BoxCollider2D>();
         c.size = size;
         c.isTrigger = trigger;
@@ -41,8 +41,8 @@ public:
         return g;
     }
 
-    static engine::physics::Rigidbody2D& bodyOf(engine::GameObject& g) {
-        return *g.getComponent<engine::physics::Rigidbody2D>();
+    static engine::physics::Body2D& bodyOf(engine::GameObject& g) {
+        return *g.getComponent<engine::physics::Body2D>();
     }
     static engine::physics::BoxCollider2D& boxOf(engine::GameObject& g) {
         return *g.getComponent<engine::physics::BoxCollider2D>();

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"MadeSolid", triggerAndKinematic, [] { boxOfName("T").isTrigger = false; }, bothEnter,
                     Strings{"T:triggerExit:K", "K:triggerExit:T"}},
         TriggerCase{"BodyNoLongerSimulated", triggerAndKinematic,
-                    [] { find("K")->getComponent<Rigidbody2D>()->simulated = false; }, bothEnter,
+                    [] { find("K")->getComponent<Body2D>()->simulated = false; }, bothEnter,
                     Strings{"T:triggerExit:K", "K:triggerExit:T"}},
         TriggerCase{"TeleportedByTransformWrite",
                     [](physicstest::PhysicsTest& t) {
@@ -101,7 +101,7 @@ TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
     box("Ground", {0, 0}, std::nullopt, false, {10, 1});
     GameObject& parent = GameObject::create("Parent");
     parent.transform().setPosition({0, 1.2f, 0});
-    parent.addComponent<Rigidbody2D>();
+    parent.addComponent<Body2D>();
     auto& parentProbe = parent.addComponent<physicstest::Probe>();
     parentProbe.label = "Parent";
     parentProbe.noteFixedUpdate = true;
@@ -125,8 +125,8 @@ TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
     const Collision2D& hit = child.getComponent<physicstest::Probe>()->collisions.at(0);
     EXPECT_EQ(hit.collider->name(), "Ground");
     EXPECT_EQ(hit.otherCollider, child.getComponent<BoxCollider2D>());
-    EXPECT_EQ(hit.otherRigidbody, parent.getComponent<Rigidbody2D>());
-    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.otherBody, parent.getComponent<Body2D>());
+    EXPECT_EQ(hit.body, nullptr);
     ASSERT_GT(hit.contactCount(), 0);
     EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3) << "the normal points towards the receiver";
     EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);

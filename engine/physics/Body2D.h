@@ -14,8 +14,8 @@ namespace engine::physics {
 
 enum class ForceMode2D : int { Force = 0, Impulse = 1 };
 
-class Rigidbody2D : public Component {
-    ENGINE_COMPONENT(Rigidbody2D, Component)
+class Body2D : public Component {
+    ENGINE_COMPONENT(Body2D, Component)
 
     // Data fields; changes made by writing them take effect before the next physics step.
     BodyType bodyType = BodyType::Dynamic;
@@ -27,7 +27,7 @@ class Rigidbody2D : public Component {
     bool freezeRotation = false;
     ENGINE_FIELDS(bodyType, simulated, mass, linearDrag, angularDrag, gravityScale, freezeRotation)
 
-    ~Rigidbody2D() override;
+    ~Body2D() override;
 
     // The linear velocity in units per second.
     Vector2 velocity() const;
