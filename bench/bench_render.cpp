@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/PixelRows.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -60,20 +61,31 @@ struct Stage {
         solid.color = Color(0.8f, 0.4f, 0.2f, 1);
         Sprites::add(solid);
 
-        Shaders::add(Shader{"Bench/Composite", {[](const Material& m) -> FragmentFunction {
-                                                    auto past = m.getTexture("_PastTex");
-                                                    auto fore = m.getTexture("_ForeTex");
-                                                    const float blend = m.getFloat("_Blend");
-                                                    return [past, fore, blend](const Fragment& f) {
-                                                        const Color a = f.sampleMain();
-                                                        const Color b = past->sample(f.uv);
-                                                        const Color c = fore->sample(f.uv);
-                                                        auto mix = [](float x, float y, float t) { return x + (y - x) * t; };
-                                                        const float r = mix(a.r, b.r, blend), g = mix(a.g, b.g, blend);
-                                                        const float bl = mix(a.b, b.b, blend);
-                                                        return Color(mix(r, c.r, c.a), mix(g, c.g, c.a), mix(bl, c.b, c.a), 1);
-                                                    };
-                                                }}});
+        // The present, mixed toward the past by _Blend, under the foreground by its alpha; in 8-bit
+        // integers, the row form through the pixel-row helpers and the per-pixel one through their
+        // one-pixel forms, which give the same values.
+        Shaders::add(Shader{"Bench/Composite",
+                            {[](const Material& m) -> FragmentFunction {
+                                auto past = m.getTexture("_PastTex");
+                                auto fore = m.getTexture("_ForeTex");
+                                const int blend = weight255(m.getFloat("_Blend"));
+                                return [past, fore, blend](const Fragment& f) {
+                                    const Rgba8 mixed = lerp8(toRgba8(f.sampleMain()),
+                                                              past->pixels()[past->texelIndex(f.uv)], blend);
+                                    return toColor(over8(mixed, fore->pixels()[fore->texelIndex(f.uv)]));
+                                };
+                            }},
+                            {[](const Material& m) -> RowFunction {
+                                auto past = m.getTexture("_PastTex");
+                                auto fore = m.getTexture("_ForeTex");
+                                const int blend = weight255(m.getFloat("_Blend"));
+                                return [past, fore, blend](const RowFragment& r) {
+                                    const Rgba8 *a = r.read(r.main), *b = r.read(past.get()), *c = r.read(fore.get());
+                                    if (!a || !b || !c) return;
+                                    lerpRow(a, b, blend, r.out, r.width);
+                                    overRow(r.out, c, r.out, r.width);
+                                };
+                            }}});
         composite = std::make_unique<Material>("Bench/Composite");
 
         const float ys[3] = {0, -40, 40};

@@ -23,9 +23,15 @@ void Graphics::blit(const Texture* source, RenderTexture* destination, const Mat
         dst.pixels() = source->pixels();
         return;
     }
-    const FragmentFunction f =
-        material ? material->preparePass(pass) : FragmentFunction([](const Fragment& fr) { return fr.sampleMain(); });
-    fullScreenPass(source, dst, f);
+    if (!material) {
+        fullScreenRowPass(source, dst, copyRow);
+        return;
+    }
+    if (const RowFunction rows = material->prepareRowPass(pass)) {
+        fullScreenRowPass(source, dst, rows);
+        return;
+    }
+    fullScreenPass(source, dst, material->preparePass(pass));
 }
 
 } // namespace engine::render

@@ -24,11 +24,23 @@ int Material::passCount() const {
     return s && !s->passes.empty() ? static_cast<int>(s->passes.size()) : 1;
 }
 
-FragmentFunction Material::preparePass(int pass) const {
+const Shader* Material::passShader(int& pass) const {
     const Shader* s = shader();
     if (!s || pass < 0 || pass >= static_cast<int>(s->passes.size()) || !s->passes[static_cast<std::size_t>(pass)])
         s = Shaders::find("Sprites/Default");
     if (pass < 0 || pass >= static_cast<int>(s->passes.size())) pass = 0;
+    return s;
+}
+
+RowFunction Material::prepareRowPass(int pass) const {
+    const Shader* s = passShader(pass);
+    const auto i = static_cast<std::size_t>(pass);
+    if (i >= s->rowPasses.size() || !s->rowPasses[i]) return {};
+    return s->rowPasses[i](*this);
+}
+
+FragmentFunction Material::preparePass(int pass) const {
+    const Shader* s = passShader(pass);
     FragmentFunction f = s->passes[static_cast<std::size_t>(pass)](*this);
     if (f) return f;
     return [](const Fragment& fr) { return fr.sampleMain(); };

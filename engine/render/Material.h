@@ -31,6 +31,9 @@ public:
     int passCount() const;
     // The pass prepared for this material's current values; the default pass when out of range.
     FragmentFunction preparePass(int pass) const;
+    // The row form of the pass preparePass(pass) would give, prepared the same way; empty when that
+    // pass has no row form.
+    RowFunction prepareRowPass(int pass) const;
 
     void setFloat(const std::string& name, float value) { floats_[name] = value; }
     // The value, or 0 when never set.
@@ -49,6 +52,10 @@ public:
     bool hasProperty(std::string_view name) const;
 
 private:
+    // The shader whose pass `pass` is drawn (the default one in place of an unknown shader or pass);
+    // `pass` becomes an index valid in it.
+    const Shader* passShader(int& pass) const;
+
     std::string shaderName_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;

@@ -1,7 +1,10 @@
 #include "engine/render/Rasterizer.h"
 
+#include "engine/render/PixelRows.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::render {
 
@@ -23,44 +26,47 @@ void Rasterizer::clear(Color c) { target_.fill(c); }
 
 namespace {
 
-// Straight-alpha "over". The usual targets are opaque (cameras clearing to a solid colour) or fully
-// transparent where nothing was drawn yet; both have an exact integer form.
-inline void blendOver8(Rgba8& d, int r, int g, int b, int a) {
-    if (a <= 0) return;
-    if (a >= 255 || d.a == 0) {
-        d = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-             static_cast<std::uint8_t>(a)};
+inline void blendOver(Rgba8& d, Color s) { blendOver8(d, toRgba8(s)); }
+
+// Texels and colours of a span go through a buffer of this many pixels, blended a buffer at a time.
+constexpr int kSpanChunk = 256;
+
+// Quad coordinates in 32.32 fixed point: a row's span and its texels come out of integer steps, so
+// the span is clipped once per row and the loop over it tests nothing.
+constexpr double kFixedOne = 4294967296.0;
+constexpr std::int64_t kFixedUnit = std::int64_t{1} << 32;
+// Coordinates beyond this (quads thinner than a hundred-millionth of a pixel) would overflow.
+constexpr double kFixedLimit = 1e8;
+
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); }
+std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return n / d + (n % d != 0 && n > 0 ? 1 : 0); }
+
+// Narrows [lo, hi] to the pixels x where f + k (x - x0) lies in [0, 1) (fixed point), or makes lo > hi.
+void clipSpan(std::int64_t f, std::int64_t k, int x0, int& lo, int& hi) {
+    if (k == 0) {
+        if (f < 0 || f >= kFixedUnit) lo = 1, hi = 0;
         return;
     }
-    const int ia = 255 - a;
-    if (d.a == 255) {
-        d.r = static_cast<std::uint8_t>((r * a + d.r * ia + 127) / 255);
-        d.g = static_cast<std::uint8_t>((g * a + d.g * ia + 127) / 255);
-        d.b = static_cast<std::uint8_t>((b * a + d.b * ia + 127) / 255);
-        return;
+    std::int64_t first, last; // steps from x0
+    if (k > 0) {
+        first = ceilDiv(-f, k);
+        last = floorDiv(kFixedUnit - 1 - f, k);
+    } else {
+        first = ceilDiv(f - (kFixedUnit - 1), -k);
+        last = floorDiv(f, -k);
     }
-    const int da = d.a * ia;               // destination weight, scaled by 255
-    const int outA = a * 255 + da;         // scaled by 255
-    auto mix = [&](int sc, int dc) { return static_cast<std::uint8_t>((sc * a * 255 + dc * da + outA / 2) / outA); };
-    d = {mix(r, d.r), mix(g, d.g), mix(b, d.b), static_cast<std::uint8_t>((outA + 127) / 255)};
+    lo = static_cast<int>(std::max<std::int64_t>(lo, x0 + first));
+    hi = static_cast<int>(std::min<std::int64_t>(hi, x0 + last));
 }
 
-inline void blendOver(Rgba8& d, Color s) {
-    const Rgba8 p = toRgba8(s);
-    blendOver8(d, p.r, p.g, p.b, p.a);
+inline std::int64_t toFixed(double v) { return static_cast<std::int64_t>(std::floor(v * kFixedOne)); }
+
+// A fixed-point coordinate as the uv a shader sees, kept below 1 as the fixed value is.
+inline float toUv(std::uint64_t f) {
+    return std::min(static_cast<float>(static_cast<double>(f) / kFixedOne), 0.99999994f);
 }
 
-// The pixel range [lo, hi] of a row where f(x) = f0 + k (x - x0) lies in [0, 1), or lo > hi.
-void span(float f0, float k, int x0, int& lo, int& hi) {
-    if (std::abs(k) < 1e-12f) {
-        if (f0 < 0 || f0 >= 1) lo = 1, hi = 0;
-        return;
-    }
-    const float t0 = -f0 / k, t1 = (1 - f0) / k;
-    // One pixel of slack each way; the per-pixel test settles the edges.
-    lo = std::max(lo, x0 + static_cast<int>(std::floor(std::min(t0, t1))) - 1);
-    hi = std::min(hi, x0 + static_cast<int>(std::ceil(std::max(t0, t1))) + 1);
-}
+inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 
 } // namespace
 
@@ -85,43 +91,77 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
     if (x0 > x1 || y0 > y1) return;
 
     // (p - o) = a u + b v, solved with the inverse of [u v]; a and b step linearly along a row.
-    const float ia = v.y / det, ib = -v.x / det, ic = -u.y / det, id = u.x / det;
+    const double exactDet = static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
+    const double ia = v.y / exactDet, ib = -v.x / exactDet, ic = -u.y / exactDet, id = u.x / exactDet;
+    if (std::abs(ia) > kFixedLimit || std::abs(ib) > kFixedLimit || std::abs(ic) > kFixedLimit ||
+        std::abs(id) > kFixedLimit)
+        return;
+    const std::int64_t stepA = toFixed(ia), stepB = toFixed(ic);
     auto& px = target_.pixels();
     const int w = target_.width();
     Fragment f = base;
     const Texture* tex = base.main;
     const Rgba8* texels = tex && tex->width() > 0 && tex->height() > 0 ? tex->pixels().data() : nullptr;
-    const int tw = texels ? tex->width() : 0, th = texels ? tex->height() : 0;
+    const std::int64_t tw = texels ? tex->width() : 0, th = texels ? tex->height() : 0;
     const Rgba8 tint = toRgba8(base.tint);
+    const bool white = tint == Rgba8{255, 255, 255, 255};
     const Rgba8 solid = toRgba8(base.solid);
-    const int sr = solid.r * tint.r, sg = solid.g * tint.g, sb = solid.b * tint.b, sa = solid.a * tint.a;
+    const int sr = mul255(solid.r, tint.r), sg = mul255(solid.g, tint.g), sb = mul255(solid.b, tint.b),
+              sa = mul255(solid.a, tint.a);
+    const Rgba8 opaqueSolid{static_cast<std::uint8_t>(sr), static_cast<std::uint8_t>(sg),
+                            static_cast<std::uint8_t>(sb), 255};
+    const Rgba8 translucentSolid{opaqueSolid.r, opaqueSolid.g, opaqueSolid.b, static_cast<std::uint8_t>(sa)};
+    const double px0 = x0 + 0.5 - static_cast<double>(o.x);
+    // Made once per quad, not per row: a textured quad gathers a span's texels into it, a translucent
+    // solid one blends its colour from it.
+    std::array<Rgba8, kSpanChunk> buffer;
+    if (!texels && sa < 255) buffer.fill(translucentSolid);
     for (int y = y0; y <= y1; ++y) {
-        const float py = y + 0.5f - o.y;
-        const float px0 = x0 + 0.5f - o.x;
-        const float a0 = ia * px0 + ib * py;
-        const float b0 = ic * px0 + id * py;
+        const double py = y + 0.5 - static_cast<double>(o.y);
+        const double a0 = ia * px0 + ib * py, b0 = ic * px0 + id * py;
+        if (std::abs(a0) > kFixedLimit || std::abs(b0) > kFixedLimit) continue;
+        const std::int64_t fa0 = toFixed(a0), fb0 = toFixed(b0);
         int lo = x0, hi = x1;
-        span(a0, ia, x0, lo, hi);
-        span(b0, ic, x0, lo, hi);
+        clipSpan(fa0, stepA, x0, lo, hi);
+        clipSpan(fb0, stepB, x0, lo, hi);
         if (lo > hi) continue;
-        float a = a0 + ia * static_cast<float>(lo - x0);
-        float b = b0 + ic * static_cast<float>(lo - x0);
+        // Unsigned, so that steps of very thin quads wrap rather than overflow: every value taken
+        // inside the span is in range, and so exact.
+        const auto steps = static_cast<std::uint64_t>(lo - x0);
+        std::uint64_t a = static_cast<std::uint64_t>(fa0) + static_cast<std::uint64_t>(stepA) * steps;
+        std::uint64_t b = static_cast<std::uint64_t>(fb0) + static_cast<std::uint64_t>(stepB) * steps;
         Rgba8* row = px.data() + static_cast<std::size_t>(y) * w;
-        for (int x = lo; x <= hi; ++x, a += ia, b += ic) {
-            if (a < 0 || a >= 1 || b < 0 || b >= 1) continue;
-            if (shader) {
-                f.uv = {a, b};
+        if (shader) {
+            for (int x = lo; x <= hi; ++x) {
+                f.uv = {toUv(a), toUv(b)};
                 f.screen = {x + 0.5f, y + 0.5f};
                 blendOver(row[x], (*shader)(f));
-            } else if (texels) {
-                const int tx = std::min(static_cast<int>(a * static_cast<float>(tw)), tw - 1);
-                const int ty = std::min(static_cast<int>(b * static_cast<float>(th)), th - 1);
-                const Rgba8 t = texels[static_cast<std::size_t>(ty) * tw + tx];
-                blendOver8(row[x], (t.r * tint.r + 127) / 255, (t.g * tint.g + 127) / 255,
-                           (t.b * tint.b + 127) / 255, (t.a * tint.a + 127) / 255);
-            } else {
-                blendOver8(row[x], (sr + 127) / 255, (sg + 127) / 255, (sb + 127) / 255, (sa + 127) / 255);
+                a += static_cast<std::uint64_t>(stepA);
+                b += static_cast<std::uint64_t>(stepB);
             }
+        } else if (texels) {
+            // Texel coordinates as fixed-point products, stepped rather than multiplied per pixel.
+            const auto utw = static_cast<std::uint64_t>(tw), uth = static_cast<std::uint64_t>(th);
+            std::uint64_t tu = a * utw, tv = b * uth;
+            const std::uint64_t stepU = static_cast<std::uint64_t>(stepA) * utw;
+            const std::uint64_t stepV = static_cast<std::uint64_t>(stepB) * uth;
+            for (int x = lo; x <= hi; x += kSpanChunk) {
+                const int n = std::min(kSpanChunk, hi - x + 1);
+                for (int i = 0; i < n; ++i, tu += stepU, tv += stepV) {
+                    const Rgba8 t = texels[(tv >> 32) * utw + (tu >> 32)];
+                    buffer[i] = white ? t
+                                      : Rgba8{static_cast<std::uint8_t>(mul255(t.r, tint.r)),
+                                              static_cast<std::uint8_t>(mul255(t.g, tint.g)),
+                                              static_cast<std::uint8_t>(mul255(t.b, tint.b)),
+                                              static_cast<std::uint8_t>(mul255(t.a, tint.a))};
+                }
+                blendOverRow(row + x, buffer.data(), n);
+            }
+        } else if (sa >= 255) {
+            fillRow(row + lo, opaqueSolid, hi - lo + 1);
+        } else {
+            for (int x = lo; x <= hi; x += kSpanChunk)
+                blendOverRow(row + x, buffer.data(), std::min(kSpanChunk, hi - x + 1));
         }
     }
 }
@@ -142,6 +182,26 @@ void Rasterizer::drawLine(Vector2 a, Vector2 b, float width, Color color) {
     Fragment f;
     f.solid = color;
     drawQuadPixels(pa - n, pb - n, pa + n, f);
+}
+
+void fullScreenRowPass(const Texture* source, Texture& destination, const RowFunction& pass) {
+    const int w = destination.width(), h = destination.height();
+    if (w == 0 || h == 0 || !pass) return;
+    auto& px = destination.pixels();
+    RowScratch scratch;
+    RowFragment r;
+    r.width = w;
+    r.height = h;
+    r.main = source;
+    r.scratch = &scratch;
+    const float ih = 1.0f / h;
+    for (int y = 0; y < h; ++y) {
+        r.y = y;
+        r.v = (y + 0.5f) * ih;
+        r.out = px.data() + static_cast<std::size_t>(y) * w;
+        scratch.used = 0;
+        pass(r);
+    }
 }
 
 void fullScreenPass(const Texture* source, Texture& destination, const FragmentFunction& pass) {

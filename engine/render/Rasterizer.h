@@ -53,5 +53,7 @@ private:
 
 // Writes `source` into every pixel of `destination` through a prepared pass, uv over the destination.
 void fullScreenPass(const Texture* source, Texture& destination, const FragmentFunction& pass);
+// The same through the row form of a pass: `pass` is called once per destination row, bottom first.
+void fullScreenRowPass(const Texture* source, Texture& destination, const RowFunction& pass);
 
 } // namespace engine::render

@@ -107,7 +107,7 @@ std::shared_ptr<Texture> glyphTexture(const std::string& font, char32_t ch, floa
 
 } // namespace
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine) {
+RenderSystem::RenderSystem(Engine& engine) : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
     SortingLayers::load(engine.options().dataDir);
     Sprites::clear();
     screen_ = RenderTexture::create(width_, height_);
@@ -191,12 +191,17 @@ void RenderSystem::removeVideo(VideoPlayer& v) {
 
 std::vector<Camera*> RenderSystem::cameras() const {
     std::vector<Camera*> out;
+    collectCameras(out);
+    return out;
+}
+
+void RenderSystem::collectCameras(std::vector<Camera*>& out) const {
+    out.clear();
     for (const auto& c : cameras_)
         if (c && c->isActiveAndEnabled()) out.push_back(c.get());
     std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->sequence() < b->sequence();
     });
-    return out;
 }
 
 std::shared_ptr<Material> RenderSystem::sharedMaterial(const std::string& shaderName) {
@@ -270,7 +275,8 @@ void RenderSystem::render() {
     }
 
     // Sorted once per frame; every camera draws its share of the list in that order.
-    std::vector<DrawItem> items;
+    std::vector<DrawItem>& items = *items_;
+    items.clear();
     if (pixelsThisFrame_) {
         items.reserve(renderers_.size());
         for (const auto& ref : renderers_) {
@@ -285,8 +291,10 @@ void RenderSystem::render() {
         }
         std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     }
-    std::vector<Ref<Camera>> order;
-    for (Camera* c : cameras()) order.emplace_back(c);
+    std::vector<Ref<Camera>>& order = cameraOrder_;
+    order.clear();
+    collectCameras(frameCameras_);
+    for (Camera* c : frameCameras_) order.emplace_back(c);
     for (const auto& c : order)
         if (c && c->isActiveAndEnabled()) drawCamera(*c, items);
     if (pixelsThisFrame_) drawOverlay();
@@ -358,8 +366,10 @@ void RenderSystem::updateVisibility() {
         bool visible;
     };
     std::vector<Change> changes;
-    const std::vector<Camera*> cams = cameras();
-    std::vector<View> views;
+    std::vector<Camera*>& cams = frameCameras_;
+    collectCameras(cams);
+    std::vector<View>& views = frameViews_;
+    views.clear();
     for (const Camera* c : cams) views.push_back(c->view());
     std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
     for (const auto& ref : renderers_) {

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/Texture.h"
 
 #include <cstdint>
@@ -78,6 +79,8 @@ public:
 private:
     void wireSeams();
     void syncWindowSize();
+    // cameras() into `out`, reusing its memory.
+    void collectCameras(std::vector<Camera*>& out) const;
     void drawCamera(Camera& camera, const std::vector<DrawItem>& items);
     void drawOverlay();
     void updateVisibility();
@@ -104,6 +107,11 @@ private:
     std::vector<Ref<VideoPlayer>> videos_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::uint64_t, std::shared_ptr<RenderTexture>> scratch_; // by camera sequence
+    // Kept from frame to frame so that a frame allocates nothing for them once they have grown.
+    std::unique_ptr<std::vector<DrawItem>> items_;
+    std::vector<Ref<Camera>> cameraOrder_;
+    std::vector<Camera*> frameCameras_;
+    std::vector<View> frameViews_;
     double nextFrameAt_ = 0; // steady-clock seconds, windowed pacing
 };
 

@@ -2,11 +2,16 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace engine::render {
 
 namespace {
+
+// Full-screen passes draw with a white tint and a white solid, so both built-in passes are copies there.
+RowFunction copyRowPass(const Material&) { return copyRow; }
 
 struct Registry {
     std::mutex mutex;
@@ -20,10 +25,13 @@ struct Registry {
                                                     return Color(c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b,
                                                                  c.a * f.tint.a);
                                                 };
-                                            }}};
-        shaders["Hidden/BlitCopy"] = Shader{"Hidden/BlitCopy", {[](const Material&) -> FragmentFunction {
+                                            }},
+                                            {copyRowPass}};
+        shaders["Hidden/BlitCopy"] = Shader{"Hidden/BlitCopy",
+                                            {[](const Material&) -> FragmentFunction {
                                                 return [](const Fragment& f) { return f.sampleMain(); };
-                                            }}};
+                                            }},
+                                            {copyRowPass}};
     }
 };
 
@@ -33,6 +41,27 @@ Registry& registry() {
 }
 
 } // namespace
+
+void copyRow(const RowFragment& r) {
+    if (const Rgba8* src = r.read(r.main))
+        std::memcpy(static_cast<void*>(r.out), src, static_cast<std::size_t>(r.width) * sizeof(Rgba8));
+    else
+        std::fill_n(r.out, r.width, Rgba8{255, 255, 255, 255});
+}
+
+const Rgba8* RowFragment::read(const Texture* t) const {
+    if (!t || t->width() == 0 || t->height() == 0 || width <= 0) return nullptr;
+    const Rgba8* texels = t->pixels().data();
+    if (t->width() == width && t->height() == height) return texels + static_cast<std::size_t>(y) * width;
+    if (!scratch) return nullptr;
+    if (scratch->used == scratch->rows.size()) scratch->rows.emplace_back();
+    std::vector<Rgba8>& row = scratch->rows[scratch->used++];
+    row.resize(static_cast<std::size_t>(width));
+    // The very uv the per-pixel form computes, so that both forms pick the same texels.
+    const float iw = 1.0f / static_cast<float>(width);
+    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = texels[t->texelIndex({(x + 0.5f) * iw, v})];
+    return row.data();
+}
 
 void Shaders::add(Shader shader) {
     Registry& r = registry();

@@ -3,6 +3,9 @@
 // A shader pass is prepared once per draw from the material (reading its parameters) and returns the
 // per-pixel function, so a pass looks its parameters up once, not once per pixel. Sprites blend the
 // pass's colour over the target by its alpha; full-screen passes write it as it is.
+// A pass may also come in a row form, which full-screen draws prefer: it is handed a whole row of the
+// destination at a time and reads its source textures a row at a time, so that it can stay in 8-bit
+// integers and touch memory in order. Its rows must hold what the per-pixel form would give.
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -33,9 +36,39 @@ struct Fragment {
 using FragmentFunction = std::function<Color(const Fragment&)>;
 using PassFunction = std::function<FragmentFunction(const Material&)>;
 
+// Resampled source rows of one full-screen draw; owned by the draw, reused from row to row.
+struct RowScratch {
+    std::vector<std::vector<Rgba8>> rows;
+    std::size_t used = 0;
+};
+
+// What a row pass sees of one row of its destination.
+struct RowFragment {
+    int y = 0;                     // the row, from the bottom
+    int width = 0;                 // pixels in the row
+    int height = 0;                // rows in the destination
+    float v = 0;                   // uv.y of the row's pixel centres
+    const Texture* main = nullptr; // the pass's source; may be null
+    Rgba8* out = nullptr;          // the row to write, `width` pixels
+    RowScratch* scratch = nullptr; // set by the draw
+
+    // The `width` texels of `t` that the per-pixel form would sample along this row (nearest, uv over
+    // the destination); null when `t` is null or empty. A texture of the destination's size is read in
+    // place; others are resampled into scratch memory that lasts until the next row.
+    const Rgba8* read(const Texture* t) const;
+};
+
+using RowFunction = std::function<void(const RowFragment&)>;
+using RowPassFunction = std::function<RowFunction(const Material&)>;
+
+// Writes the source row as it is, or white without a source: the row form of sampleMain().
+void copyRow(const RowFragment& row);
+
 struct Shader {
     std::string name;
     std::vector<PassFunction> passes;
+    // Row forms of the passes by index; a missing or empty one leaves that pass per-pixel.
+    std::vector<RowPassFunction> rowPasses{};
 };
 
 class Shaders {

@@ -37,21 +37,34 @@ void SpriteRenderer::localRect(const Sprite& s, Vector2& min, Vector2& max) cons
     if (flipY_) min.y = -min.y, max.y = -max.y;
 }
 
-Bounds SpriteRenderer::bounds() const {
+const SpriteRenderer::Placement* SpriteRenderer::placement() const {
     auto s = sprite();
-    if (!s) return {};
+    if (!s) return nullptr;
+    const Transform& t = transform();
+    const std::uint64_t version = t.version();
+    if (placed_.sprite == s && placed_.version == version && placed_.flipX == flipX_ && placed_.flipY == flipY_)
+        return &placed_;
     Vector2 min, max;
     localRect(*s, min, max);
-    return rectBounds(transform(), min, max);
+    worldRect(t, min, max, placed_.lowerLeft, placed_.lowerRight, placed_.upperLeft);
+    placed_.bounds = rectBounds(t, min, max);
+    placed_.sprite = std::move(s);
+    placed_.version = version;
+    placed_.flipX = flipX_;
+    placed_.flipY = flipY_;
+    return &placed_;
+}
+
+Bounds SpriteRenderer::bounds() const {
+    const Placement* p = placement();
+    return p ? p->bounds : Bounds{};
 }
 
 void SpriteRenderer::draw(Rasterizer& target) const {
-    auto s = sprite();
-    if (!s) return;
-    Vector2 min, max;
-    localRect(*s, min, max);
-    Vector2 ll, lr, ul;
-    worldRect(transform(), min, max, ll, lr, ul);
+    const Placement* p = placement();
+    if (!p) return;
+    const Sprite* s = p->sprite.get();
+    const Vector2 ll = p->lowerLeft, lr = p->lowerRight, ul = p->upperLeft;
     Fragment f;
     f.tint = color();
     f.main = s->texture.get();

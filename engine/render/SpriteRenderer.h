@@ -41,8 +41,20 @@ class SpriteRenderer : public Renderer {
     void draw(Rasterizer& target) const override;
 
 private:
+    // The sprite's world corners and bounds, worked out again only when the transform, the sprite or
+    // a flip changed: bounds are asked for several times a frame and the corners once per camera.
+    struct Placement {
+        std::shared_ptr<const Sprite> sprite; // held, so that its address is not reused while cached
+        std::uint64_t version = 0;
+        bool flipX = false, flipY = false;
+        Vector2 lowerLeft, lowerRight, upperLeft;
+        Bounds bounds;
+    };
+    // The placement of the current sprite; null when there is none.
+    const Placement* placement() const;
     void localRect(const Sprite& s, Vector2& min, Vector2& max) const;
 
+    mutable Placement placed_;
     AssetName sprite_;
     Color color_ = Color::white();
     bool flipX_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -47,7 +48,17 @@ void Texture::setPixel(int x, int y, Rgba8 value) {
 void Texture::fill(Color c) {
     const Rgba8 p = toRgba8(c);
     auto& px = pixels();
-    std::fill(px.begin(), px.end(), p);
+    const std::size_t n = px.size();
+    if (n == 0) return;
+    if (p.r == p.g && p.g == p.b && p.b == p.a) {
+        std::memset(static_cast<void*>(px.data()), p.r, n * sizeof(Rgba8));
+        return;
+    }
+    // One small block written pixel by pixel, then copied over the rest while it sits in the cache.
+    const std::size_t block = std::min<std::size_t>(n, 1024);
+    std::fill_n(px.data(), block, p);
+    for (std::size_t at = block; at < n; at += block)
+        std::memcpy(static_cast<void*>(px.data() + at), px.data(), std::min(block, n - at) * sizeof(Rgba8));
 }
 
 void Texture::reallocate(int width, int height) {

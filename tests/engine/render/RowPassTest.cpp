@@ -1,0 +1,229 @@
+// The fast paths of the rasteriser against the plain forms they stand for: row passes against
+// per-pixel passes, the pixel-row helpers against their one-pixel forms, integer quad spans against
+// the pixel-centre rule, fills, and cached sprite placement against a moved transform.
+
+#include "support/EngineFixture.h"
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/PixelRows.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+// Channels that cross every rounding case the helpers have: 0, 255, both sides of 128, odd values.
+std::shared_ptr<Texture> pattern(int w, int h, int seed) {
+    auto t = std::make_shared<Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = (x * 37 + y * 101 + seed * 53) % 256;
+            const std::uint8_t alpha = (x + y + seed) % 4 == 0 ? 255 : (x + y + seed) % 4 == 1 ? 0 : static_cast<std::uint8_t>(i);
+            t->setPixel(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                               static_cast<std::uint8_t>((i * 7) % 256), alpha});
+        }
+    return t;
+}
+
+void registerRowMix() {
+    Shaders::add(Shader{"Test/RowMix",
+                        {[](const Material& m) -> FragmentFunction {
+                             auto other = m.getTexture("_Other");
+                             const int w = weight255(m.getFloat("_Amount"));
+                             return [other, w](const Fragment& f) {
+                                 const Rgba8 a = toRgba8(f.sampleMain());
+                                 const Rgba8 b = other->pixels()[other->texelIndex(f.uv)];
+                                 return toColor(over8(lerp8(a, b, w), b));
+                             };
+                         },
+                         [](const Material&) -> FragmentFunction {
+                             return [](const Fragment& f) { return Color(f.uv.x, f.uv.y, 0, 1); };
+                         }},
+                        {[](const Material& m) -> RowFunction {
+                            auto other = m.getTexture("_Other");
+                            const int w = weight255(m.getFloat("_Amount"));
+                            return [other, w](const RowFragment& r) {
+                                const Rgba8 *a = r.read(r.main), *b = r.read(other.get());
+                                lerpRow(a, b, w, r.out, r.width);
+                                overRow(r.out, b, r.out, r.width);
+                            };
+                        }}});
+}
+
+TEST(RowPass, GivesThePixelsOfThePerPixelForm) {
+    registerRowMix();
+    // 13 wide: the four-pixel steps of the helpers leave a tail.
+    constexpr int w = 13, h = 7;
+    const auto same = pattern(w, h, 1), smaller = pattern(5, 3, 2), larger = pattern(29, 11, 3);
+    struct Case {
+        const char* shader;
+        const Texture* source;
+    } cases[] = {{"Sprites/Default", same.get()}, {"Sprites/Default", smaller.get()}, {"Hidden/BlitCopy", larger.get()},
+                 {"Hidden/BlitCopy", nullptr},    {"Test/RowMix", same.get()},      {"Test/RowMix", smaller.get()},
+                 {"Test/RowMix", larger.get()},   {"No/SuchShader", same.get()}};
+    for (const Case& c : cases) {
+        Material m(c.shader);
+        m.setTexture("_Other", pattern(w + 3, h - 2, 4));
+        m.setFloat("_Amount", 0.3f);
+        const RowFunction rows = m.prepareRowPass(0);
+        ASSERT_TRUE(rows) << c.shader;
+        Texture perPixel(w, h), byRows(w, h);
+        fullScreenPass(c.source, perPixel, m.preparePass(0));
+        fullScreenRowPass(c.source, byRows, rows);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgba8 p = perPixel.pixel(x, y), r = byRows.pixel(x, y);
+                ASSERT_EQ(p, r) << c.shader << " source " << (c.source ? c.source->width() : 0) << " at " << x << ","
+                                << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " " << int(p.a)
+                                << " vs " << int(r.r) << " " << int(r.g) << " " << int(r.b) << " " << int(r.a);
+            }
+    }
+    // A pass with no row form stays per-pixel, and blit still draws it.
+    Material m("Test/RowMix");
+    EXPECT_FALSE(m.prepareRowPass(1));
+    auto dst = RenderTexture::create(4, 2);
+    Graphics::blit(same.get(), dst.get(), &m, 1);
+    EXPECT_EQ(dst->pixel(3, 0), toRgba8(Color(0.875f, 0.25f, 0, 1)));
+}
+
+TEST(RowPass, BlitWithoutMaterialCopiesOrResamples) {
+    const auto src = pattern(6, 4, 5);
+    for (const auto& [w, h] : {std::pair{6, 4}, std::pair{11, 9}, std::pair{3, 2}}) {
+        auto dst = RenderTexture::create(w, h);
+        Graphics::blit(src.get(), dst.get());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(dst->pixel(x, y), toRgba8(src->sample({(x + 0.5f) / w, (y + 0.5f) / h})))
+                    << w << "x" << h << " at " << x << "," << y;
+    }
+}
+
+TEST(PixelRows, RowsMatchTheirOnePixelForms) {
+    for (unsigned x = 0; x <= 255u * 255u; ++x) ASSERT_EQ(div255(x), (x + 127) / 255) << x;
+    EXPECT_EQ(weight255(-1), 0);
+    EXPECT_EQ(weight255(0.3f), 77);
+    EXPECT_EQ(weight255(2), 255);
+
+    constexpr int n = 23;
+    const auto a = pattern(n, 1, 6), b = pattern(n, 1, 7);
+    const Rgba8* pa = a->pixels().data();
+    const Rgba8* pb = b->pixels().data();
+    for (int weight : {0, 1, 77, 128, 254, 255}) {
+        Rgba8 out[n];
+        lerpRow(pa, pb, weight, out, n);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], lerp8(pa[i], pb[i], weight)) << weight << " at " << i;
+    }
+    Rgba8 over[n];
+    overRow(pa, pb, over, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(over[i], over8(pa[i], pb[i])) << i;
+    // In place, as passes chain them.
+    Rgba8 chained[n];
+    lerpRow(pa, pb, 77, chained, n);
+    overRow(chained, pb, chained, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(chained[i], over8(lerp8(pa[i], pb[i], 77), pb[i])) << i;
+
+    // Destinations with opaque runs (the fast form) and transparent or partial pixels among them.
+    Rgba8 blended[n], expected[n];
+    for (int i = 0; i < n; ++i) {
+        blended[i] = pa[i];
+        blended[i].a = i < 8 || i % 5 == 0 ? 255 : pa[i].a;
+        expected[i] = blended[i];
+        blendOver8(expected[i], pb[i]);
+    }
+    blendOverRow(blended, pb, n);
+    for (int i = 0; i < n; ++i) ASSERT_EQ(blended[i], expected[i]) << i;
+    Rgba8 filled[n];
+    fillRow(filled, {1, 2, 3, 4}, n);
+    for (const Rgba8& p : filled) ASSERT_EQ(p, (Rgba8{1, 2, 3, 4}));
+}
+
+TEST(PixelRows, TextureFillReachesEveryPixel) {
+    // Sizes around the block the fill copies from, and colours with equal and unequal channels.
+    for (int w : {1, 1023, 1025, 3000})
+        for (Color c : {Color::black(), Color::white(), Color(0.2f, 0.4f, 0.6f, 1), Color::clear()}) {
+            Texture t(w, 1);
+            t.setPixel(w - 1, 0, {9, 9, 9, 9});
+            t.fill(c);
+            for (int x = 0; x < w; ++x) ASSERT_EQ(t.pixel(x, 0), toRgba8(c)) << w << " at " << x;
+        }
+}
+
+TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
+    // Rotated, mirrored and thin quads step their coordinates both ways along a row; the last is a
+    // millionth of a pixel thick and long.
+    struct Quad {
+        Vector2 o, lr, ul;
+    } quads[] = {{{3.3f, 2.1f}, {20.7f, 9.4f}, {-1.2f, 14.9f}},
+                 {{25.2f, 3.3f}, {4.1f, 1.7f}, {26.9f, 17.2f}},
+                 {{2.25f, 18.6f}, {27.8f, 0.4f}, {3.05f, 19.9f}},
+                 {{-5.5f, -3.1f}, {40.2f, -2.7f}, {-5.9f, 30.3f}},
+                 {{1.1f, 1.3f}, {29.7f, 19.2f}, {1.1f + 1e-6f, 1.3f - 1e-6f}}};
+    constexpr int w = 31, h = 21;
+    for (const Quad& q : quads) {
+        Texture target(w, h);
+        target.fill(Color::clear());
+        Rasterizer raster(target, View{{w * 0.5f, h * 0.5f}, w * 0.5f, h * 0.5f});
+        Fragment f;
+        f.solid = Color::white();
+        raster.drawQuadPixels(q.o, q.lr, q.ul, f);
+        const double ux = q.lr.x - q.o.x, uy = q.lr.y - q.o.y, vx = q.ul.x - q.o.x, vy = q.ul.y - q.o.y;
+        const double det = ux * vy - uy * vx;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double px = x + 0.5 - q.o.x, py = y + 0.5 - q.o.y;
+                const double a = (vy * px - vx * py) / det, b = (-uy * px + ux * py) / det;
+                // Centres a hair from an edge may go either way.
+                const double margin = 1e-5;
+                if (std::abs(a) < margin || std::abs(a - 1) < margin || std::abs(b) < margin || std::abs(b - 1) < margin)
+                    continue;
+                const bool inside = a > 0 && a < 1 && b > 0 && b < 1;
+                ASSERT_EQ(target.pixel(x, y).a == 255, inside) << "quad at " << q.o.x << " pixel " << x << "," << y;
+            }
+    }
+}
+
+class SpritePlacement : public testsupport::EngineTest {
+protected:
+    SpritePlacement() : EngineTest(testsupport::testPath("fixtures/data")) {}
+};
+
+TEST_F(SpritePlacement, BoundsFollowParentsFlipsAndSprites) {
+    SceneManager::createScene("Test");
+    GameObject& parent = GameObject::create("Parent");
+    GameObject& child = GameObject::create("Child");
+    child.transform().setParent(&parent.transform(), false);
+    child.transform().setLocalPosition({1, 0, 0});
+    Sprite wide;
+    wide.name = "Wide";
+    wide.width = 2;
+    wide.height = 1;
+    wide.pivot = {0, 0};
+    Sprites::add(wide);
+    auto& r = child.addComponent<SpriteRenderer>();
+    r.setSprite("Wide");
+    auto near = [](Vector3 a, Vector3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
+    EXPECT_TRUE(near(r.bounds().min(), {1, 0, 0}));
+    EXPECT_TRUE(near(r.bounds().max(), {3, 1, 0}));
+    parent.transform().setPosition({10, 5, 0});
+    EXPECT_TRUE(near(r.bounds().min(), {11, 5, 0}));
+    parent.transform().setEulerZ(90);
+    EXPECT_TRUE(near(r.bounds().min(), {9, 6, 0}));
+    EXPECT_TRUE(near(r.bounds().max(), {10, 8, 0}));
+    parent.transform().setEulerZ(0);
+    r.setFlipX(true);
+    EXPECT_TRUE(near(r.bounds().min(), {9, 5, 0}));
+    r.setSprite("NoSuchSpriteHere");
+    EXPECT_TRUE(near(r.bounds().min(), {10.5f, 4.5f, 0}));
+    r.setSprite("");
+    EXPECT_FALSE(r.bounds().valid);
+}
+
+} // namespace
