@@ -1,9 +1,10 @@
 #include "engine/input/KeyCode.h"
 
+#include "engine/core/Text.h"
+
 #include "engine/io/NumberText.h"
 
 #include <array>
-#include <cctype>
 #include <unordered_map>
 
 namespace engine::input {
@@ -53,18 +54,12 @@ const std::array<std::string, maxKeyCode + 1>& names() {
     return table;
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 const std::unordered_map<std::string, int>& codesByLowerName() {
     static const std::unordered_map<std::string, int> map = [] {
         std::unordered_map<std::string, int> m;
         const auto& t = names();
         for (int c = 0; c <= maxKeyCode; ++c)
-            if (!t[c].empty()) m.emplace(lower(t[c]), c);
+            if (!t[c].empty()) m.emplace(text::toLower(t[c]), c);
         return m;
     }();
     return map;
@@ -80,7 +75,7 @@ std::string keyName(KeyCode code) {
 
 std::optional<KeyCode> keyFromName(std::string_view name) {
     const auto& m = codesByLowerName();
-    auto it = m.find(lower(name));
+    auto it = m.find(text::toLower(name));
     if (it == m.end()) return std::nullopt;
     return static_cast<KeyCode>(it->second);
 }

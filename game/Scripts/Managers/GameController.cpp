@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
+#include "engine/core/Text.h"
 #include "engine/data/PlainJson.h"
 #include "engine/io/Files.h"
 #include "game/Porting/Scripts/Services/Ads/AdsManager.h"
@@ -11,20 +12,12 @@
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Other/AppSettings.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace Veskal {
 
 ENGINE_REGISTER(GameController)
 
 namespace {
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool isClosingScene(const std::string& s) { return s == "Menu" || s == "EndScene" || s == "EndScene_credits"; }
 
@@ -130,7 +123,7 @@ void GameController::LSDone(engine::AsyncOperation& op) {
     else
         asyncScene->completed.add(this, &GameController::charDone);
     for (const auto& [index, name] : _levels)
-        if (equalsIgnoreCase(name, currentscene)) {
+        if (engine::text::equalsIgnoreCase(name, currentscene)) {
             currentlevel = index;
             break;
         }
@@ -164,13 +157,9 @@ void GameController::charActuallyDone(engine::AsyncOperation& op) {
 
 void GameController::nextLevel(bool fromAdsManager) {
     if (!fromAdsManager) {
-        engine::Scene* active = engine::SceneManager::activeScene();
-        if (!active || active->name() != "2_Field") {
-            if (Ads::AdsManager* ads = engine::findObjectOfType<Ads::AdsManager>()) {
-                ads->OpenShowAdPanel(this);
-                return;
-            }
-            engine::Log::warning("[GameController] no AdsManager in this scene; the level changes without it.");
+        if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+            ads->OpenShowAdPanel(this);
+            return;
         }
     }
     engine::Log::info("Fine");

@@ -1,25 +1,15 @@
 #include "game/Scripts/Other/Checkpoint.h"
 
 #include "engine/core/Objects.h"
+#include "engine/core/Text.h"
 #include "engine/physics/Collider2D.h"
 #include "game/Scripts/Managers/LevelController.h"
 #include "game/Scripts/Other/AppSettings.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace Veskal {
 
 ENGINE_REGISTER(Checkpoint)
-
-namespace {
-bool isPlayerTagIgnoringCase(const std::string& tag) {
-    static const std::string player = "player";
-    return tag.size() == player.size() && std::equal(tag.begin(), tag.end(), player.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
-}
-} // namespace
 
 std::string CheckpointKey(const engine::Component& c) {
     engine::Scene* s = c.gameObject().scene();
@@ -31,7 +21,7 @@ void Checkpoint::Init() { filePath = CheckpointKey(*this); }
 
 void Checkpoint::onTriggerEnter(engine::physics::Collider2D& other) {
     if (_doOnce && done) return;
-    if (!isPlayerTagIgnoringCase(other.gameObject().tag())) return;
+    if (!engine::text::equalsIgnoreCase(other.gameObject().tag(), "Player")) return;
     engine::GameObject* g = engine::findWithTag("LevelController");
     if (LevelController* lc = g ? g->getComponent<LevelController>() : nullptr) lc->Save();
     done = true;

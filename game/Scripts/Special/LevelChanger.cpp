@@ -12,22 +12,13 @@ namespace Veskal {
 
 ENGINE_REGISTER(LevelChanger)
 
-namespace {
-bool inFirstLevel() {
-    engine::Scene* s = engine::SceneManager::activeScene();
-    return s && s->name() == "2_Field";
-}
-} // namespace
-
 void LevelChanger::onTriggerEnter(engine::physics::Collider2D& other) {
     PlayerController* player = other.gameObject().getComponent<PlayerController>();
     if (!player) return;
     pc = player;
-    if (!inFirstLevel()) {
-        if (Ads::AdsManager* ads = engine::findObjectOfType<Ads::AdsManager>()) {
-            ads->OpenShowAdPanel(this);
-            return;
-        }
+    if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+        ads->OpenShowAdPanel(this);
+        return;
     }
     ToNext(false);
 }
@@ -36,11 +27,15 @@ void LevelChanger::ToNext(bool fromAdsManager) {
     PlayerController* player = pc.get();
     if (!player || tried) return;
     tried = true;
-    engine::Ref<LevelChanger> self(this);
+    LeaveThroughDoor(*this, player, fromAdsManager);
+}
+
+void LevelChanger::LeaveThroughDoor(engine::Component& exit, PlayerController* player, bool fromAdsManager) {
+    engine::Ref<engine::Component> self(&exit);
     auto finish = [self, fromAdsManager] {
-        if (LevelChanger* lc = self.get()) lc->startRoutine(FinishLevel(fromAdsManager));
+        if (engine::Component* c = self.get()) c->startRoutine(FinishLevel(fromAdsManager));
     };
-    if (CamManager* cam = player->Cam())
+    if (CamManager* cam = player ? player->Cam() : nullptr)
         cam->MoveThrowDoor(finish);
     else
         finish();

@@ -20,6 +20,8 @@ class LevelChanger : public engine::Component {
     // Plays the door transition and then finishes the level (once).
     void ToNext(bool fromAdsManager);
 
+    // The door transition of the player's camera, then FinishLevel started on `exit`.
+    static void LeaveThroughDoor(engine::Component& exit, PlayerController* player, bool fromAdsManager);
     // Waits 0.01 s of game time, freezes play and asks the game controller for the next level.
     static engine::Routine FinishLevel(bool fromAdsManager);
 };

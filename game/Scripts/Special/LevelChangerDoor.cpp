@@ -2,7 +2,6 @@
 
 #include "engine/core/Objects.h"
 #include "game/Porting/Scripts/Services/Ads/AdsManager.h"
-#include "game/Scripts/Managers/CamManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Player/Collectable.h"
@@ -36,27 +35,16 @@ void LevelChangerDoor::InteractWith(ICharacterController* character) {
         hand->DeleteItem();
     }
     if (!doonce) return;
-    engine::Scene* active = engine::SceneManager::activeScene();
-    if (!active || active->name() != "2_Field") {
-        if (Ads::AdsManager* ads = engine::findObjectOfType<Ads::AdsManager>()) {
-            ads->OpenShowAdPanel(this);
-            return;
-        }
+    if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+        ads->OpenShowAdPanel(this);
+        return;
     }
     Teleport(false);
 }
 
 void LevelChangerDoor::Teleport(bool fromAdsManager) {
     doonce = false;
-    engine::Ref<LevelChangerDoor> self(this);
-    auto finish = [self, fromAdsManager] {
-        if (LevelChangerDoor* d = self.get()) d->startRoutine(LevelChanger::FinishLevel(fromAdsManager));
-    };
-    PlayerController* player = pc.get();
-    if (CamManager* cam = player ? player->Cam() : nullptr)
-        cam->MoveThrowDoor(finish);
-    else
-        finish();
+    LevelChanger::LeaveThroughDoor(*this, pc.get(), fromAdsManager);
 }
 
 } // namespace Veskal

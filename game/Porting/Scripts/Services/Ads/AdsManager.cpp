@@ -1,6 +1,8 @@
 #include "game/Porting/Scripts/Services/Ads/AdsManager.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Special/LevelChanger.h"
@@ -9,6 +11,14 @@
 namespace Ads {
 
 ENGINE_REGISTER(AdsManager)
+
+AdsManager* AdsManager::GateForActiveScene() {
+    engine::Scene* active = engine::SceneManager::activeScene();
+    if (active && active->name() == "2_Field") return nullptr;
+    AdsManager* ads = engine::findObjectOfType<AdsManager>();
+    if (!ads) engine::Log::warning("[AdsManager] no AdsManager in this scene; the level changes without it.");
+    return ads;
+}
 
 void AdsManager::open() {
     if (engine::GameObject* p = panel.get()) p->setActive(true);

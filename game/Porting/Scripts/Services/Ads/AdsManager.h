@@ -25,6 +25,9 @@ class AdsManager : public engine::Component {
     void OpenShowAdPanel(Veskal::LevelChanger* lc);
     void OpenShowAdPanel(Veskal::LevelChangerDoor* lc);
     void OpenShowAdPanel(Veskal::GameController* lc);
+    // The gate a level change of the active scene passes: null in "2_Field", which has none, and
+    // (with one warning) in a scene that holds no AdsManager.
+    static AdsManager* GateForActiveScene();
     // Ends the gate and resumes every remembered requester: exit, door, then game controller.
     void AdShowed();
 
