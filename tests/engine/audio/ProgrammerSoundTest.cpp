@@ -50,12 +50,13 @@ TEST_P(VoiceLine, SoundFromTheTableLastsItsLengthAndIsDestroyedWithTheSameProper
     EXPECT_EQ(line.description().isValid(), !c.released) << "a released instance is freed once stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, VoiceLine,
-                         ::testing::Values(VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2},     // 500 ms
-                                           VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1},      // key "fall", 250 ms
-                                           VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1, true}, // released
-                                           VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2, true},
-                                           VoiceCase{"event:/VO/Late", "l1_hello", 5, 13, 2}));  // starts at 250 ms
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VoiceLine,
+    ::testing::Values(VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2},      // 500 ms
+                      VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1},       // key "fall", 250 ms
+                      VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1, true}, // released
+                      VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2, true},
+                      VoiceCase{"event:/VO/Late", "l1_hello", 5, 13, 2})); // starts at 250 ms
 
 TEST_F(ProgrammerSound, FirstUpdateDeliversCreatedStartingStartedThenTheRequest) {
     play("event:/VO/Line");
