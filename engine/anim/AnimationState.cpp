@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::anim {
 
@@ -261,13 +262,16 @@ void AnimationState::advanceTime(TrackEntry& e, float seconds, bool named) {
         if (passed(d)) queue(Kind::Complete, &e);
         return;
     }
-    // A huge step does not raise an unbounded number of loops; the latest ones are kept.
-    constexpr double maxLoops = 10000;
-    double k0 = std::floor(t0 / d);
+    // A huge step does not raise an unbounded number of loops; the latest ones are kept. The passes
+    // are counted in integers: past 2^53 loops (a tiny duration, a huge track time) the loop numbers
+    // no longer step by one, and the work of an update must stay bounded whatever the data.
+    constexpr std::int64_t maxLoops = 10000;
     const double k1 = std::floor(t1 / d);
-    if (k1 - k0 > maxLoops) k0 = k1 - maxLoops;
-    for (double k = k0; k <= k1; ++k) {
-        const float base = static_cast<float>(k * d);
+    const double span = k1 - std::floor(t0 / d);
+    const std::int64_t passes =
+        span <= static_cast<double>(maxLoops) ? static_cast<std::int64_t>(span) : maxLoops;
+    for (std::int64_t back = passes; back >= 0; --back) {
+        const float base = static_cast<float>((k1 - static_cast<double>(back)) * d);
         if (named)
             for (const auto& ev : a.events)
                 if (passed(base + ev.time)) queue(Kind::Named, &e, &ev);

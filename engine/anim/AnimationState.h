@@ -10,6 +10,7 @@
 //   advance of an entry an event at its start time fires too. Complete fires once per play-through:
 //   at every multiple of the duration for a loop, once at the duration otherwise (a zero-length
 //   animation completes on its first advance). Entries mixing out still complete but raise no named events.
+//   An update raises the events of at most the latest 10000 loops, however short the loop or long the step.
 // - A queued entry starts when the track time of the entry before it reaches the queued delay (a delay
 //   <= 0 is added to the end of the previous entry's current play-through, less the mix duration); the
 //   time past the delay carries over into the new entry.

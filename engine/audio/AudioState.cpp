@@ -27,12 +27,18 @@ AudioState* AudioState::find(std::uint32_t serial) {
     return system->state_.get();
 }
 
-InstanceSlot* AudioState::instance(EventInstance h) {
+const InstanceSlot* AudioState::readable(EventInstance h) {
     AudioState* s = find(h.system_);
     if (!s || h.index_ == 0 || h.index_ >= s->instances.size()) return nullptr;
-    InstanceSlot& slot = s->instances[h.index_];
-    if (!slot.live || slot.generation != h.generation_ || slot.released || slot.invalid) return nullptr;
+    const InstanceSlot& slot = s->instances[h.index_];
+    if (!slot.live || slot.generation != h.generation_ || slot.invalid) return nullptr;
     return &slot;
+}
+
+InstanceSlot* AudioState::instance(EventInstance h) {
+    const InstanceSlot* slot = readable(h);
+    if (!slot || slot->released) return nullptr;
+    return &find(h.system_)->instances[h.index_];
 }
 
 DescriptionSlot* AudioState::description(EventDescription h) {

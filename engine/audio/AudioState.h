@@ -129,6 +129,8 @@ struct AudioState {
 
     // Handle resolution: the slot, or null when the handle is stale, released or from elsewhere.
     static InstanceSlot* instance(EventInstance h);
+    // The same for reads, which a released instance still answers until it is freed.
+    static const InstanceSlot* readable(EventInstance h);
     static DescriptionSlot* description(EventDescription h);
     static SoundSlot* sound(Sound h);
     EventInstance handleOf(std::uint32_t index) const;

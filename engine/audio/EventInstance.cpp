@@ -12,7 +12,7 @@ namespace engine::audio {
 bool EventInstance::isValid() const { return AudioState::instance(*this) != nullptr; }
 
 EventDescription EventInstance::description() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     if (!s) return {};
     const AudioState* state = AudioState::find(system_);
     const DescriptionSlot& d = state->descriptions[s->description];
@@ -40,7 +40,7 @@ Result EventInstance::release() const {
 }
 
 PlaybackState EventInstance::playbackState() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? s->state : PlaybackState::Stopped;
 }
 
@@ -58,7 +58,7 @@ Result EventInstance::setParameter(std::string_view name, float value) const {
 }
 
 Result EventInstance::getParameter(std::string_view name, float* value) const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     if (!s) return Result::InvalidHandle;
     const auto& params = s->event->parameters;
     for (std::size_t k = 0; k < params.size(); ++k) {
@@ -78,7 +78,7 @@ Result EventInstance::setPitch(float pitch) const {
 }
 
 float EventInstance::pitch() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? s->pitch : 0.0f;
 }
 
@@ -91,7 +91,7 @@ Result EventInstance::setVolume(float volume) const {
 }
 
 float EventInstance::volume() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? s->volume : 0.0f;
 }
 
@@ -103,7 +103,7 @@ Result EventInstance::setPaused(bool paused) const {
 }
 
 bool EventInstance::paused() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s && s->paused;
 }
 
@@ -115,7 +115,7 @@ Result EventInstance::setTimelinePosition(int milliseconds) const {
 }
 
 int EventInstance::timelinePosition() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? static_cast<int>(std::floor(s->position + 1e-6)) : 0;
 }
 
@@ -140,7 +140,7 @@ Result EventInstance::setProperty(int index, float value) const {
 }
 
 float EventInstance::property(int index) const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     if (!s || index < 0 || index >= eventPropertyCount) return -1;
     if (s->properties[index] >= 0) return s->properties[index];
     if (index == static_cast<int>(EventProperty::MinimumDistance)) return s->event->minDistance;
@@ -159,7 +159,7 @@ Result EventInstance::set3DAttributes(const Attributes3D& attributes) const {
 }
 
 Attributes3D EventInstance::attributes3D() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? s->attributes : Attributes3D{};
 }
 
@@ -185,7 +185,7 @@ Result EventInstance::setCallback(EventCallback callback, CallbackMask mask) con
 }
 
 float EventInstance::effectiveVolume() const {
-    const InstanceSlot* s = AudioState::instance(*this);
+    const InstanceSlot* s = AudioState::readable(*this);
     return s ? s->heard : 0.0f;
 }
 

@@ -53,13 +53,15 @@ void SkeletonControllerBase::OnComplete(TrackEntry& entry) {
     if (entry.trackIndex() != 0 || entry.isEmptyAnimation() || !waitingEnd || !CountsCompletion(entry))
         return;
     if (--currentPlayTimes > 0) {
-        if (AnimationState* state = animState()) {
+        AnimationState* state = animState();
+        if (state) {
             if (currentState.empty())
                 state->setEmptyAnimation(0, 0);
             else
                 SkeletonTrack::Start(state, currentState, false, 0);
         }
-        return;
+        // Restarting "<None>" starts nothing: a single play that has just ended completes no more.
+        if (currentState != SkeletonTrack::None || !SkeletonTrack::NothingToComplete(state)) return;
     }
     FinishCounted();
 }

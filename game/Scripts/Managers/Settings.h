@@ -20,7 +20,7 @@ struct GameData {
     int Height = 720;
     bool Fullscreen = true;
     int level = 0;
-    float volume = 0;
+    float volume = 1;
     int lang = 0;
     int sublang = -1;
     int menulang = 0;
@@ -34,7 +34,8 @@ class Settings : public engine::Component {
     Lang language = Lang::en;
     SubLang sub_language = SubLang::none;
     SubLang menu_language = SubLang::en;
-    float volume = 0;
+    // The stored master volume, 0..1; full until the player chooses another.
+    float volume = 1;
     int level = 0;
     bool gamepad = true;
     int sWidth = 1280;
@@ -45,6 +46,8 @@ class Settings : public engine::Component {
     std::string gameDataFileName = "data.json";
     ENGINE_FIELDS(bankEn, bankRu, gameDataFileName)
 
+    // The master volume the game's sounds play at.
+    float Volume() const { return volume; }
     // Writes the current choices to "data.json", replacing the file.
     void SaveGData();
     // The record SaveGData writes.

@@ -23,52 +23,81 @@ void SoundManager::awake() {
         engine::destroyImmediate(*previous);
     instance = this;
     settings = engine::findObjectOfType<Settings>();
-    for (Row& row : globalSounds)
+    for (Row& row : globalSounds) {
+        row.audioEvent.setOwner(*this);
         row.audioEvent.Init();
+    }
 }
 
 void SoundManager::Add(AudioEvent* ev) {
     if (!ev) return;
+    if (ev->registry_ == this && update(*ev)) return;
     ev->registry_ = this;
-    if (std::find(events.begin(), events.end(), ev) == events.end()) events.push_back(ev);
+    ev->listing_ = ++lastListing_;
+    events.push_back({ev->listing_, {}, {}, false});
+    update(*ev);
 }
 
-void SoundManager::remove(const AudioEvent* ev) {
-    std::erase(events, ev);
+bool SoundManager::update(const AudioEvent& ev) {
+    auto it =
+        std::find_if(events.begin(), events.end(), [&](const Listing& l) { return l.id == ev.listing_; });
+    if (it == events.end()) return false;
+    it->instance = ev.CheckInit() ? ev.instance : engine::audio::EventInstance{};
+    it->owner = ev.owner_;
+    it->played = static_cast<bool>(ev.SM);
+    return true;
 }
 
-void SoundManager::replace(AudioEvent* from, AudioEvent* to) {
-    std::replace(events.begin(), events.end(), from, to);
+void SoundManager::remove(std::uint64_t id) {
+    std::erase_if(events, [&](const Listing& l) { return l.id == id; });
+}
+
+const std::vector<SoundManager::Listing>& SoundManager::listed() {
+    // A destroyed holder's records are freed only at the end of the frame: until then they are not
+    // reached through it.
+    std::erase_if(events, [](const Listing& l) { return !l.owner.id().isNull() && !l.owner; });
+    return events;
+}
+
+void SoundManager::stopListed(bool nofade) {
+    const engine::audio::StopMode mode =
+        nofade ? engine::audio::StopMode::Immediate : engine::audio::StopMode::AllowFadeOut;
+    for (const Listing& l : listed()) {
+        if (l.instance == engine::audio::EventInstance{}) continue;
+        l.instance.stop(mode);
+        if (l.played) ReportSoundEnd(AudioEvent::sub);
+    }
 }
 
 void SoundManager::Step1() {
-    for (std::size_t i = 0; i < events.size(); ++i)
-        events[i]->Stop(true);
+    stopListed(true);
 }
 
 void SoundManager::Step2() {
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (events[i]->isInitialized) events[i]->Release();
+    listed();
+    for (Listing& l : events) {
+        l.instance.release();
+        l.instance = {};
+    }
 }
 
 void SoundManager::StopAll() {
-    for (std::size_t i = 0; i < events.size(); ++i)
-        events[i]->Stop(false);
+    stopListed(false);
 }
 
 void SoundManager::SetParameterForAll(const std::string& parameter, float value) {
-    for (AudioEvent* ev : events)
-        ev->SetParameter(parameter, value);
+    for (const Listing& l : listed())
+        l.instance.setParameter(parameter, value);
 }
 
 void SoundManager::SetPitchForAll(float pitch) {
-    for (AudioEvent* ev : events)
-        ev->SetPitch(pitch);
+    for (const Listing& l : listed())
+        l.instance.setPitch(pitch);
 }
 
 void SoundManager::SetVolumeForAll(float volume) {
-    for (AudioEvent* ev : events)
-        ev->SetVolume(volume);
+    for (const Listing& l : listed())
+        l.instance.setVolume(volume);
 }
 
 void SoundManager::PresetVolume() {
@@ -77,7 +106,7 @@ void SoundManager::PresetVolume() {
 
 float SoundManager::MasterVolume() const {
     const Settings* s = settings.get();
-    return s ? s->volume : 0.0f;
+    return s ? s->Volume() : 1.0f;
 }
 
 void SoundManager::PlayGlobalSound(const std::string& name) {

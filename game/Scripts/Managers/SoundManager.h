@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "game/Scripts/_Music/AudioEvent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,22 @@ class SoundManager : public engine::Component {
         ENGINE_FIELDS(name, audioEvent)
     };
 
+    // A listed event, known by what outlives any copy or move of its record: the record's instance,
+    // the component that holds the record (when the record named one) and the listing number the
+    // record carries. The registry never reaches the record itself.
+    struct Listing {
+        std::uint64_t id = 0;
+        engine::audio::EventInstance instance;
+        engine::Ref<engine::Component> owner;
+        // Played through a sound manager: stopping it reports the end of the latest subtitle-only key.
+        bool played = false;
+    };
+
     engine::Ref<SubtitleController> _subtitleController;
     std::vector<Row> globalSounds;
-    // Every listed event, in order of its first Init. Events leave it when they are destroyed, so the
-    // addresses are live while this manager is; a destroyed manager never reads them again.
-    std::vector<AudioEvent*> events;
+    // Every listed event, in order of its first Init. A listing leaves with its record, or as soon as
+    // the component that holds the record is destroyed.
+    std::vector<Listing> events;
     engine::Ref<Settings> settings;
     // True exactly while a sound started with priority 2 plays.
     bool priorityPlaying = false;
@@ -44,7 +56,7 @@ class SoundManager : public engine::Component {
     // Replaces the previous sound manager, finds the settings and initialises the global sounds.
     void awake() override;
 
-    // Lists an event; one already listed stays listed once.
+    // Lists an event, or brings its listing up to date; one already listed stays listed once.
     void Add(AudioEvent* ev);
     // Stops every listed event at once.
     void Step1();
@@ -55,9 +67,9 @@ class SoundManager : public engine::Component {
     void SetParameterForAll(const std::string& parameter, float value);
     void SetPitchForAll(float pitch);
     void SetVolumeForAll(float volume);
-    // Sets every listed event's volume to the settings' volume.
+    // Sets every listed event's volume to the master volume.
     void PresetVolume();
-    // The settings' volume; 0 without settings.
+    // The settings' Volume(); 1 (the full master volume) without settings.
     float MasterVolume() const;
     // Plays (unless still playing) the event of every global-sound row named exactly `name`.
     void PlayGlobalSound(const std::string& name);
@@ -65,14 +77,18 @@ class SoundManager : public engine::Component {
     bool CanPlay();
     // Sets priorityPlaying; clearing it also forgets the priority sounds being tracked.
     void SetPriority(bool Priority);
+    // The listings whose holder is still alive; the others are forgotten first.
+    const std::vector<Listing>& listed();
     // Passes a subtitle key to the linked subtitle controller; nothing when none is linked.
     void ReportSound(const std::string& sound);
     void ReportSoundEnd(const std::string& sound);
 
 private:
     friend struct AudioEvent;
-    void remove(const AudioEvent* ev);
-    void replace(AudioEvent* from, AudioEvent* to);
+    // Brings the record's listing up to date; false when it has none here.
+    bool update(const AudioEvent& ev);
+    void remove(std::uint64_t id);
+    void stopListed(bool nofade);
     // Priority bookkeeping by instance, so that a sound is tracked while it plays whoever holds it.
     void startedWithPriority(engine::audio::EventInstance playing);
     void startedWithoutPriority(engine::audio::EventInstance playing);
@@ -80,6 +96,7 @@ private:
     void refreshPriority();
 
     std::vector<engine::audio::EventInstance> prioritySounds_;
+    std::uint64_t lastListing_ = 0;
 };
 
 } // namespace Veskal

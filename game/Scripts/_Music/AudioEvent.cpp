@@ -70,10 +70,27 @@ void AudioEvent::takeOver(AudioEvent& other) noexcept {
     prepare_to_be_released = other.prepare_to_be_released;
     warnedNoManager_ = other.warnedNoManager_;
     registry_ = other.registry_;
-    if (SoundManager* r = registry_.get()) r->replace(&other, this);
+    listing_ = other.listing_;
+    owner_ = other.owner_;
     other.instance = {};
     other.isInitialized = false;
     other.registry_.reset();
+    other.listing_ = 0;
+}
+
+void AudioEvent::relist() {
+    if (SoundManager* r = registry_.get()) r->update(*this);
+}
+
+bool AudioEvent::CheckInit() const {
+    // A handle that no longer answers as valid was released (or lost with its bank); a null one is an
+    // Init that found no event, which still counts as initialised.
+    return isInitialized && (instance == EventInstance{} || instance.isValid());
+}
+
+void AudioEvent::setOwner(engine::Component& owner) {
+    owner_ = &owner;
+    relist();
 }
 
 void AudioEvent::letGo() {
@@ -83,9 +100,10 @@ void AudioEvent::letGo() {
 }
 
 void AudioEvent::drop() noexcept {
-    if (isInitialized) letGo();
-    if (SoundManager* r = registry_.get()) r->remove(this);
+    if (CheckInit()) letGo();
+    if (SoundManager* r = registry_.get()) r->remove(listing_);
     registry_.reset();
+    listing_ = 0;
 }
 
 SoundManager* AudioEvent::findManager() {
@@ -102,15 +120,16 @@ void AudioEvent::Init() {
     dialogueCallback = &AudioEvent::DialogueEventCallback;
     SoundManager* manager = findManager();
     // A second Init must not leave the first instance behind unreleased.
-    if (isInitialized) letGo();
+    if (CheckInit()) letGo();
     AudioSystem* audio = AudioSystem::current();
     instance = audio ? audio->createInstance(eventRef) : EventInstance{};
     instance.setCallback(dialogueCallback, allCallbacks);
     isInitialized = true;
-    if (manager) {
-        if (SoundManager* old = registry_.get(); old && old != manager) old->remove(this);
+    if (SoundManager* old = registry_.get(); manager && old && old != manager) old->remove(listing_);
+    if (manager)
         manager->Add(this);
-    }
+    else
+        relist();
     eventLabel = afterLastSlash(eventRef);
 }
 
@@ -144,9 +163,12 @@ void AudioEvent::Init(engine::Vector3 pos) {
 }
 
 void AudioEvent::Play(int playback_priority) {
-    if (!isInitialized || prepare_to_be_released) return;
+    if (!CheckInit() || prepare_to_be_released) return;
     CheckPosition();
-    if (!SM) SM = findManager();
+    if (!SM) {
+        SM = findManager();
+        relist();
+    }
     SoundManager* manager = SM.get();
     const int p = playback_priority == -1 ? priorityl : playback_priority;
     if (p == 1) {
@@ -166,20 +188,21 @@ void AudioEvent::PlayWithNoStopping() {
 }
 
 void AudioEvent::Stop(bool nofade) {
-    if (!isInitialized) return;
+    if (!CheckInit()) return;
     instance.stop(nofade ? StopMode::Immediate : StopMode::AllowFadeOut);
     if (SoundManager* manager = SM.get()) manager->ReportSoundEnd(sub);
 }
 
 void AudioEvent::Step1(bool nofade) {
     prepare_to_be_released = true;
-    if (isInitialized) instance.stop(nofade ? StopMode::Immediate : StopMode::AllowFadeOut);
+    if (CheckInit()) instance.stop(nofade ? StopMode::Immediate : StopMode::AllowFadeOut);
 }
 
 void AudioEvent::Release() {
     instance.release();
     instance = {};
     isInitialized = false;
+    relist();
 }
 
 void AudioEvent::SetParameter(const std::string& param, float val) {

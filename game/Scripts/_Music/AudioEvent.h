@@ -1,17 +1,20 @@
 #pragma once
 // One event of the audio middleware behind one event path, held as a record inside the component that
-// plays it. Initialising it creates the instance and lists it in the scene's sound registry; the
-// registry keeps the record's address, so a copy starts uninitialised and unlisted, a move hands the
-// listing over, and destruction releases the instance (stopping a loop first) and leaves the registry.
+// plays it. Initialising it creates the instance and lists it in the scene's sound registry, which
+// keeps the instance, the holding component (see setOwner) and a listing number the record carries,
+// never the record's address: a copy starts uninitialised and unlisted, a move hands the listing over,
+// and destruction releases the instance (stopping a loop first) and leaves the registry.
 
 #include "engine/audio/EventInstance.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
+class Component;
 class Transform;
 namespace physics {
 class Body2D;
@@ -32,6 +35,8 @@ struct AudioEvent {
     // events.
     static bool priority;
     engine::audio::EventInstance instance;
+    // Set by Init, cleared by Release. The registry's Step2 releases the instance without reaching the
+    // record, so whether the event is still initialised is CheckInit().
     bool isInitialized = false;
     engine::Ref<SoundManager> SM;
     engine::Ref<engine::physics::Body2D> rb;
@@ -90,7 +95,11 @@ struct AudioEvent {
     void setTime(int time);
     // Lets the timeline pass its sustain point.
     void TriggerCue();
-    bool CheckInit() const { return isInitialized; }
+    // Init has run, and neither Release nor the registry's Step2 has released the instance since.
+    bool CheckInit() const;
+    // Names the component that holds this record: the registry forgets the event as soon as that
+    // component is destroyed. A moved record keeps its owner (a container of the owner moved it).
+    void setOwner(engine::Component& owner);
     // Places the instance at the kept transform again and re-attaches it to the kept body.
     void CheckPosition();
     // Whether the event behind eventRef is a 3D event; needs no instance.
@@ -112,12 +121,17 @@ private:
     SoundManager* findManager();
     void placeAt(engine::Vector3 position);
     void takeOver(AudioEvent& other) noexcept;
+    // Brings the registry's listing of this record up to date.
+    void relist();
     // Releases the instance; one that would not end by itself is stopped first, allowing its fade-out.
     void letGo();
     void drop() noexcept;
 
-    // The registry this record is listed in (not the same as SM, which is only set by a play).
+    // The registry this record is listed in (not the same as SM, which is only set by a play), and the
+    // number of its listing there; 0 when unlisted.
     engine::Ref<SoundManager> registry_;
+    std::uint64_t listing_ = 0;
+    engine::Ref<engine::Component> owner_;
     bool warnedNoManager_ = false;
 };
 

@@ -191,6 +191,39 @@ TEST_F(AnimationStateTest, AWrittenTrackTimeSkipsWhatLiesBetweenAndTimeScaleZero
     EXPECT_FLOAT_EQ(walk->trackTime(), 0.625f);
 }
 
+TEST_F(AnimationStateTest, ALoopTooShortForItsTrackTimeStillUpdatesInBoundedWork) {
+    // Past 2^53 loops of the track time the loop numbers stop stepping by one; each case reaches there.
+    auto tiny = std::make_shared<SkeletonData>(*hero());
+    for (const Animation& a : tiny->animations())
+        if (a.name == "walk") const_cast<Animation&>(a).duration = 1e-30f; // a copy this test owns
+    struct Case {
+        const char* name;
+        std::shared_ptr<const SkeletonData> data;
+        float trackTime;
+        float timeScale;
+    };
+    const Case cases[] = {
+        {"tiny duration", tiny, 0, 1},
+        {"huge track time", hero(), 1e17f, 1},
+        {"huge step", hero(), 0, 1e30f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationState s(c.data);
+        int completes = 0;
+        s.onComplete.add([&](TrackEntry&) { ++completes; });
+        TrackEntry* walk = s.setAnimation(0, "walk", true);
+        walk->setTrackTime(c.trackTime);
+        walk->timeScale = c.timeScale;
+        for (int frame = 0; frame < 3; ++frame) {
+            completes = 0;
+            s.update(1.0f / 60);
+            EXPECT_LE(completes, 10001) << "the latest passes of one update, at most";
+        }
+        EXPECT_EQ(s.current(0), walk);
+    }
+}
+
 TEST_F(AnimationStateTest, NamedEventsCarryTheirPayloadsInTimeOrderEntryHandlersFirst) {
     TrackEntry* walk = state->setAnimation(0, "walk", true);
     std::vector<std::string> order;

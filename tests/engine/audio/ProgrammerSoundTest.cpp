@@ -15,6 +15,7 @@ struct VoiceCase {
     int createdFrame;
     int destroyedFrame; // the update whose timeline passed the sound's end
     int subsound;
+    bool released = false; // released as soon as it starts: it plays on and reports the same
 };
 
 class VoiceLine : public AudioTest, public ::testing::WithParamInterface<VoiceCase> {};
@@ -22,12 +23,16 @@ class VoiceLine : public AudioTest, public ::testing::WithParamInterface<VoiceCa
 TEST_P(VoiceLine, SoundFromTheTableLastsItsLengthAndIsDestroyedWithTheSameProperties) {
     const VoiceCase& c = GetParam();
     EventInstance line = play(c.path);
+    if (c.released) {
+        ASSERT_EQ(line.release(), Result::Ok);
+    }
     frame(c.destroyedFrame - 1);
     ASSERT_EQ(callsOf(CallbackType::CreateProgrammerSound).size(), 1u);
     EXPECT_EQ(callsOf(CallbackType::CreateProgrammerSound)[0].frame, c.createdFrame);
     EXPECT_EQ(callsOf(CallbackType::CreateProgrammerSound)[0].name, c.instrumentName);
     EXPECT_TRUE(callsOf(CallbackType::DestroyProgrammerSound).empty());
     EXPECT_EQ(line.playbackState(), PlaybackState::Playing);
+    EXPECT_EQ(line.description().path(), c.path);
     EXPECT_EQ(audio().soundCount(), 1);
 
     frame();
@@ -42,12 +47,16 @@ TEST_P(VoiceLine, SoundFromTheTableLastsItsLengthAndIsDestroyedWithTheSameProper
     EXPECT_EQ(line.playbackState(), PlaybackState::Stopped);
     ASSERT_EQ(callsOf(CallbackType::Stopped).size(), 1u);
     EXPECT_EQ(callsOf(CallbackType::Stopped)[0].frame, c.destroyedFrame);
+    EXPECT_EQ(line.description().isValid(), !c.released) << "a released instance is freed once stopped";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, VoiceLine,
-                         ::testing::Values(VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2},     // 500 ms
-                                           VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1},      // key "fall", 250 ms
-                                           VoiceCase{"event:/VO/Late", "l1_hello", 5, 13, 2}));  // starts at 250 ms
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VoiceLine,
+    ::testing::Values(VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2},      // 500 ms
+                      VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1},       // key "fall", 250 ms
+                      VoiceCase{"event:/SFX/Pick/fall", "", 1, 5, -1, true}, // released
+                      VoiceCase{"event:/VO/Line", "l1_hello", 1, 9, 2, true},
+                      VoiceCase{"event:/VO/Late", "l1_hello", 5, 13, 2})); // starts at 250 ms
 
 TEST_F(ProgrammerSound, FirstUpdateDeliversCreatedStartingStartedThenTheRequest) {
     play("event:/VO/Line");

@@ -206,16 +206,26 @@ TEST_F(Timeline, ReleaseFreesOnceStoppedAndASecondReleaseIsAnError) {
     EXPECT_EQ(step.release(), Result::Ok);
     EXPECT_EQ(step.release(), Result::InvalidHandle);
     EXPECT_FALSE(step.isValid());
+    // Changes are refused, as for a destroyed instance.
     EXPECT_EQ(step.setVolume(0.5f), Result::InvalidHandle);
     EXPECT_EQ(step.start(), Result::InvalidHandle);
-    EXPECT_EQ(step.playbackState(), PlaybackState::Stopped);
-    // Released, but it plays to its end and is heard until then.
+    EXPECT_EQ(step.stop(StopMode::Immediate), Result::InvalidHandle);
+    EXPECT_EQ(step.setCallback(nullptr), Result::InvalidHandle);
+    // Released, but it plays to its end, is heard and answers what it is until then.
+    EXPECT_EQ(step.playbackState(), PlaybackState::Playing);
+    EXPECT_EQ(step.description().path(), "event:/SFX/Step");
+    EXPECT_EQ(step.volume(), 1.0f);
     EXPECT_EQ(audio().instanceCount(), 1);
     EXPECT_EQ(audio().nullOutput()->voices().size(), 1u);
     frame(14);
     EXPECT_EQ(audio().instanceCount(), 1);
+    EXPECT_EQ(step.timelinePosition(), 937);
+    EXPECT_GT(step.effectiveVolume(), 0.0f);
     frame();
     EXPECT_EQ(audio().instanceCount(), 0);
+    EXPECT_EQ(step.playbackState(), PlaybackState::Stopped) << "freed";
+    EXPECT_FALSE(step.description().isValid());
+    EXPECT_EQ(step.timelinePosition(), 0);
     ASSERT_EQ(callsOf(CallbackType::Destroyed).size(), 1u);
     EXPECT_EQ(callsOf(CallbackType::Destroyed)[0].frame, 17);
     EXPECT_TRUE(audio().nullOutput()->voices().empty());

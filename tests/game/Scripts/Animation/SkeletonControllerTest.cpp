@@ -179,6 +179,26 @@ TEST_F(SkeletonController, CountedNoneWithNothingOnTrackZeroCompletesAtOnce) {
     EXPECT_TRUE(ctrl->canChange);
 }
 
+TEST_F(SkeletonController, CountedNoneOfSeveralPlaysEndsWithASinglePlayOnTrackZero) {
+    // Both controllers share the counting: restarting "<None>" starts nothing, so once the single
+    // play has ended nothing would complete again.
+    auto check = [&](SkeletonControllerBase& c) {
+        frames(1);
+        AnimationState& st = *c.skeleton()->state();
+        st.setAnimation(0, "pick", false);
+        const float pickStarted = Time::time();
+        float callbackAt = 0;
+        c.SetState("<None>", 3, "idle", [&] { callbackAt = Time::time(); });
+        ASSERT_TRUE(runUntil([&] { return callbackAt > 0; }));
+        EXPECT_NEAR(callbackAt - pickStarted, 0.5f, Frame + 1e-4f) << "pick's end";
+        EXPECT_EQ(playing(st), "idle");
+        EXPECT_FALSE(c.waitingEnd);
+        EXPECT_TRUE(c.canChange);
+    };
+    check(*ctrl);
+    check(character<legacy_BaseAnimationControllerSkeleton_legacy>());
+}
+
 TEST_F(SkeletonController, CountedRequestForTheLoopingStateStartsANewPlay) {
     loop("walk");
     run(0.75f);

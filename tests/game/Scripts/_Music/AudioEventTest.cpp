@@ -40,6 +40,13 @@ protected:
     static bool stopped(const AudioEvent& ev) {
         return ev.instance.playbackState() == PlaybackState::Stopped;
     }
+    // The instances the sound manager has listed, in its order.
+    std::vector<EventInstance> listed() const {
+        std::vector<EventInstance> out;
+        for (const SoundManager::Listing& l : sm->listed())
+            out.push_back(l.instance);
+        return out;
+    }
 
     SoundManager* sm = nullptr;
     SubtitleController* subs = nullptr;
@@ -237,14 +244,14 @@ TEST_F(AudioEvents, InitNamesTheEventAndASecondInitReplacesItsInstance) {
     ev.Init();
     EXPECT_FALSE(first.isValid()) << "the first instance is released";
     EXPECT_TRUE(ev.instance.isValid());
-    EXPECT_THAT(sm->events, ElementsAre(&ev));
+    EXPECT_THAT(listed(), ElementsAre(ev.instance));
 
     AudioEvent hum("event:/SFX/World/hum");
     hum.Init();
     hum.Play(0);
     engine().step(0.25);
     hum.Init();
-    EXPECT_THAT(sm->events, ElementsAre(&ev, &hum));
+    EXPECT_THAT(listed(), ElementsAre(ev.instance, hum.instance));
     engine().step(0.25);
     EXPECT_EQ(audio().instanceCount(), 2) << "the first loop was stopped, so its release could free it";
 }
