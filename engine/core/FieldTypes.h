@@ -74,9 +74,9 @@ struct FieldType {
     };
 
     FieldKind kind = FieldKind::Bool;
-    Integer integer;   // kind Integer
-    Reference ref;     // kind Ref
-    List list;         // kind List
+    Integer integer;                       // kind Integer
+    Reference ref;                         // kind Ref
+    List list;                             // kind List
     const TypeInfo& (*record)() = nullptr; // kind Record; called late, as a record may hold a list of itself
 };
 
@@ -174,15 +174,15 @@ const FieldType& fieldType() {
         return plainFieldType<FieldKind::BoolList>();
     else if constexpr (detail::IsVector<T>::value) {
         using Element = typename detail::IsVector<T>::Element;
-        static const FieldType type{.kind = FieldKind::List,
-                                    .list = {&fieldType<Element>,
-                                             [](const void* p) { return static_cast<const T*>(p)->size(); },
-                                             [](void* p, std::size_t n) {
-                                                 auto& v = *static_cast<T*>(p);
-                                                 v.clear();
-                                                 v.resize(n);
-                                             },
-                                             [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; }}};
+        static const FieldType type{
+            .kind = FieldKind::List,
+            .list = {&fieldType<Element>, [](const void* p) { return static_cast<const T*>(p)->size(); },
+                     [](void* p, std::size_t n) {
+                         auto& v = *static_cast<T*>(p);
+                         v.clear();
+                         v.resize(n);
+                     },
+                     [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; }}};
         return type;
     } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires { T::staticType(); }) {
         static const FieldType type{.kind = FieldKind::Record, .record = &T::staticType};

@@ -32,7 +32,8 @@ DataSystem::DataSystem(Engine& engine) : logToFile_(engine.options().logToFile) 
     Project::load(options.dataDir);
     Resources::clear();
     const ProjectSettings& settings = Project::settings();
-    Application::setInfo({io::dataPath(), io::persistentDataPath(), settings.companyName, settings.productName});
+    Application::setInfo(
+        {io::dataPath(), io::persistentDataPath(), settings.companyName, settings.productName});
     engine.scenes().setSource(std::make_unique<FileSceneSource>());
 }
 

@@ -619,7 +619,6 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-
 bool readSceneValue(const FieldType& type, void* field, const json& value, const SceneReadContext& context,
                     FieldError& error) {
     switch (type.kind) {

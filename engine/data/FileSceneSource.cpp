@@ -45,7 +45,9 @@ private:
 
 } // namespace
 
-bool FileSceneSource::exists(std::string_view name) const { return present(name, scenePath(name)); }
+bool FileSceneSource::exists(std::string_view name) const {
+    return present(name, scenePath(name));
+}
 
 std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name) const {
     const std::string path = scenePath(name);
@@ -59,6 +61,8 @@ std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name)
     return content;
 }
 
-int FileSceneSource::buildIndexOf(std::string_view name) const { return Project::buildIndexOf(name); }
+int FileSceneSource::buildIndexOf(std::string_view name) const {
+    return Project::buildIndexOf(name);
+}
 
 } // namespace engine::data
