@@ -2,10 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/data/Project.h"
-#include "engine/io/Paths.h"
 
 namespace engine {
+namespace {
+
+ApplicationInfo& info() {
+    static ApplicationInfo current;
+    return current;
+}
+
+} // namespace
+
+void Application::setInfo(ApplicationInfo newInfo) { info() = std::move(newInfo); }
 
 void Application::quit() {
     Engine* e = Engine::currentOrNull();
@@ -22,10 +30,10 @@ std::string Application::platform() {
 #endif
 }
 
-std::string Application::persistentDataPath() { return io::persistentDataPath(); }
-std::string Application::dataPath() { return io::dataPath(); }
-std::string Application::companyName() { return data::Project::settings().companyName; }
-std::string Application::productName() { return data::Project::settings().productName; }
+std::string Application::persistentDataPath() { return info().persistentDataPath; }
+std::string Application::dataPath() { return info().dataPath; }
+std::string Application::companyName() { return info().companyName; }
+std::string Application::productName() { return info().productName; }
 
 bool Application::openUrl(const std::string& url) {
     // Links are shown in the log rather than handed to a shell, so no text of a link can run a command.

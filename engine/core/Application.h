@@ -5,8 +5,19 @@
 
 namespace engine {
 
+// What the application reports about the project and its folders. Core reads no settings itself: the
+// data module fills this in when an engine is created.
+struct ApplicationInfo {
+    std::string dataPath;
+    std::string persistentDataPath;
+    std::string companyName;
+    std::string productName;
+};
+
 class Application {
 public:
+    // Replaces what the application reports (the data module, at engine creation).
+    static void setInfo(ApplicationInfo info);
     // Asks the engine to stop after the current frame; components get onApplicationQuit first.
     static void quit();
     // The platform the program runs on, e.g. "Linux".

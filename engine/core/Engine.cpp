@@ -4,10 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Project.h"
-#include "engine/data/Resources.h"
-#include "engine/io/Files.h"
-#include "engine/io/Paths.h"
 
 #include <algorithm>
 
@@ -34,22 +30,8 @@ const std::vector<ModuleRegistration>& Modules::all() { return registry(); }
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_engine = this;
     Time::bind(&clock_);
-    io::setDataPath(options_.dataDir);
-    io::setUserRootOverride(options_.userDir);
-    // The persistent data folder always exists, as the platform guarantees on phones.
-    io::createDirectories(io::persistentDataPath());
-    if (options_.logToFile) {
-        std::string path = options_.logFile;
-        if (path.empty()) {
-            io::createDirectories(io::userRoot());
-            path = io::join(io::userRoot(), "timelamp.log");
-        }
-        Log::openFile(path);
-    }
     Log::setFrame(0);
     Random::seed(options_.seed);
-    data::Project::load(options_.dataDir);
-    data::Resources::clear();
     for (const auto& m : Modules::all()) {
         modules_.push_back(m.create(*this));
         addSystem(modules_.back().get(), m.order);
@@ -69,7 +51,6 @@ Engine::~Engine() {
     world_.endOfFrame();
     // Modules go after the objects, whose onDestroy may still talk to them.
     while (!modules_.empty()) modules_.pop_back();
-    if (options_.logToFile) Log::openFile("");
     Time::bind(nullptr);
     if (g_engine == this) g_engine = nullptr;
 }

@@ -1,19 +1,18 @@
 #pragma once
-// Field kinds of the reflection: how a field of each supported type reads and writes scene-file
-// values and plain-record JSON. fieldOps<T>() is the handler for T; an unsupported T fails to compile.
+// Field kinds of the reflection: what kind of value a field holds and how to reach the parts of it
+// that the kind alone does not say (an integer's range, a reference's target type, a list's
+// elements, a record's fields). fieldType<T>() describes T; an unsupported T fails to compile. The
+// JSON forms of the kinds are the data module's (engine/data/FieldCodecs.h): core reads no files.
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,139 +27,60 @@ struct AssetName {
     bool operator==(const AssetName&) const = default;
 };
 
-// What was wrong with a scene-file value: where below the field (".speed", "[2]") and what.
-struct FieldError {
-    std::string path;
-    std::string message;
+enum class FieldKind {
+    Bool,
+    Integer, // integers and enumerations of any width
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Quaternion,
+    Color,
+    LayerMask,
+    Curve,
+    AssetName,
+    Ref,
+    List,     // std::vector of any kind but bool
+    BoolList, // std::vector<bool>, whose elements have no address
+    Record,   // a nested record declared with ENGINE_RECORD and ENGINE_FIELDS
 };
 
-// Resolves the ids of a scene file while its field values are read.
-class SceneReadContext {
-public:
-    virtual ~SceneReadContext() = default;
-    // The object, transform or component the file gave this id; null when no such id exists.
-    virtual Object* find(std::uint64_t fileId) const = 0;
-};
+// One field type. `field` arguments point at a value of that type.
+struct FieldType {
+    // Integers travel as the 64-bit pattern of the number.
+    struct Integer {
+        bool isSigned = false;
+        std::int64_t min = 0;
+        std::uint64_t max = 0;
+        std::uint64_t (*load)(const void* field) = nullptr;
+        void (*store)(void* field, std::uint64_t bits) = nullptr;
+    };
+    struct Reference {
+        // Whether an object or component can be the target.
+        bool (*fits)(Object* target) = nullptr;
+        // The target type in the words of error texts.
+        const char* (*targetName)() = nullptr;
+        ObjectId (*load)(const void* field) = nullptr;
+        void (*store)(void* field, ObjectId target) = nullptr;
+    };
+    struct List {
+        const FieldType& (*element)() = nullptr;
+        std::size_t (*size)(const void* field) = nullptr;
+        // Clears the list, then makes it hold that many default elements.
+        void (*reset)(void* field, std::size_t count) = nullptr;
+        // The element at an index; it does not modify the list, so it serves reads and writes.
+        void* (*at)(void* field, std::size_t index) = nullptr;
+    };
 
-// Turns reference targets into scene-file values while live objects are described.
-class SceneWriteContext {
-public:
-    virtual ~SceneWriteContext() = default;
-    // The value for a reference to this target (a file id or an external reference); null for none.
-    virtual nlohmann::json reference(ObjectId target) const = 0;
-};
-
-// How one field type reads and writes its values. `field` points at a value of that type.
-struct FieldOps {
-    virtual ~FieldOps() = default;
-    // Reads a scene-file value into the field; false with `error` set when the value does not fit.
-    virtual bool readScene(void* field, const nlohmann::json& value, const SceneReadContext& context,
-                           FieldError& error) const = 0;
-    // The scene-file value of the field; references go through the context.
-    virtual nlohmann::json writeScene(const void* field, const SceneWriteContext& context) const = 0;
-    // Appends the field as plain-record JSON (no whitespace).
-    virtual void writePlain(const void* field, std::string& out) const = 0;
-    // Reads a plain-record value; false when it does not fit. A null field only checks the value.
-    virtual bool readPlain(void* field, const nlohmann::json& value) const = 0;
+    FieldKind kind = FieldKind::Bool;
+    Integer integer;                       // kind Integer
+    Reference ref;                         // kind Ref
+    List list;                             // kind List
+    const TypeInfo& (*record)() = nullptr; // kind Record; called late, as a record may hold a list of itself
 };
 
 namespace detail {
-
-// The JSON type of a value in the words of error texts: null, bool, int, float, string, array, object.
-const char* jsonKind(const nlohmann::json& value);
-// Appends the text as a JSON string: quote and backslash escaped, control characters as \u00xx.
-void appendJsonString(std::string& out, std::string_view text);
-
-const FieldOps& boolFieldOps();
-const FieldOps& floatFieldOps();
-const FieldOps& doubleFieldOps();
-const FieldOps& stringFieldOps();
-const FieldOps& vector2FieldOps();
-const FieldOps& vector3FieldOps();
-const FieldOps& quaternionFieldOps();
-const FieldOps& colorFieldOps();
-const FieldOps& layerMaskFieldOps();
-const FieldOps& curveFieldOps();
-const FieldOps& assetNameFieldOps();
-const FieldOps& boolListFieldOps();
-
-// Integers and enumerations of any width; values travel as the 64-bit pattern of the number.
-class IntegerOps final : public FieldOps {
-public:
-    IntegerOps(bool isSigned, std::int64_t min, std::uint64_t max, std::uint64_t (*load)(const void*),
-               void (*store)(void*, std::uint64_t))
-        : isSigned_(isSigned), min_(min), max_(max), load_(load), store_(store) {}
-
-    bool readScene(void* field, const nlohmann::json& value, const SceneReadContext& context,
-                   FieldError& error) const override;
-    nlohmann::json writeScene(const void* field, const SceneWriteContext& context) const override;
-    void writePlain(const void* field, std::string& out) const override;
-    bool readPlain(void* field, const nlohmann::json& value) const override;
-
-private:
-    bool read(void* field, const nlohmann::json& value, std::string* error) const;
-
-    bool isSigned_;
-    std::int64_t min_;
-    std::uint64_t max_;
-    std::uint64_t (*load_)(const void*);
-    void (*store_)(void*, std::uint64_t);
-};
-
-// Ref<T>: `fits` tells whether an object or component can be the target.
-class RefOps final : public FieldOps {
-public:
-    RefOps(bool (*fits)(Object*), const char* (*targetName)(), ObjectId (*load)(const void*),
-           void (*store)(void*, ObjectId))
-        : fits_(fits), targetName_(targetName), load_(load), store_(store) {}
-
-    bool readScene(void* field, const nlohmann::json& value, const SceneReadContext& context,
-                   FieldError& error) const override;
-    nlohmann::json writeScene(const void* field, const SceneWriteContext& context) const override;
-    void writePlain(const void* field, std::string& out) const override;
-    bool readPlain(void* field, const nlohmann::json& value) const override;
-
-private:
-    bool (*fits_)(Object*);
-    const char* (*targetName_)();
-    ObjectId (*load_)(const void*);
-    void (*store_)(void*, ObjectId);
-};
-
-// std::vector<X> for any supported X but bool.
-class ListOps final : public FieldOps {
-public:
-    ListOps(const FieldOps& (*element)(), std::size_t (*size)(const void*), void (*reset)(void*, std::size_t),
-            void* (*at)(void*, std::size_t))
-        : element_(element), size_(size), reset_(reset), at_(at) {}
-
-    bool readScene(void* field, const nlohmann::json& value, const SceneReadContext& context,
-                   FieldError& error) const override;
-    nlohmann::json writeScene(const void* field, const SceneWriteContext& context) const override;
-    void writePlain(const void* field, std::string& out) const override;
-    bool readPlain(void* field, const nlohmann::json& value) const override;
-
-private:
-    const FieldOps& (*element_)();
-    std::size_t (*size_)(const void*);
-    void (*reset_)(void*, std::size_t); // clears, then holds that many default elements
-    void* (*at_)(void*, std::size_t);
-};
-
-// A nested record, as an object of its fields.
-class RecordOps final : public FieldOps {
-public:
-    explicit RecordOps(const TypeInfo& (*type)()) : type_(type) {}
-
-    bool readScene(void* field, const nlohmann::json& value, const SceneReadContext& context,
-                   FieldError& error) const override;
-    nlohmann::json writeScene(const void* field, const SceneWriteContext& context) const override;
-    void writePlain(const void* field, std::string& out) const override;
-    bool readPlain(void* field, const nlohmann::json& value) const override;
-
-private:
-    const TypeInfo& (*type_)(); // called late: a record may hold a list of itself
-};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -189,75 +109,84 @@ const char* refTargetName() {
         return "component implementing the field's interface";
 }
 
+template <FieldKind K>
+const FieldType& plainFieldType() {
+    static const FieldType type{.kind = K};
+    return type;
+}
+
 template <class T>
-const FieldOps& integerOps() {
+const FieldType& integerFieldType() {
     using Stored =
         typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-    static const IntegerOps ops(
-        std::is_signed_v<Stored>, static_cast<std::int64_t>(std::numeric_limits<Stored>::min()),
-        static_cast<std::uint64_t>(std::numeric_limits<Stored>::max()),
-        [](const void* p) {
-            return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p)));
-        },
-        [](void* p, std::uint64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<Stored>(v)); });
-    return ops;
+    static const FieldType type{
+        .kind = FieldKind::Integer,
+        .integer = {std::is_signed_v<Stored>, static_cast<std::int64_t>(std::numeric_limits<Stored>::min()),
+                    static_cast<std::uint64_t>(std::numeric_limits<Stored>::max()),
+                    [](const void* p) {
+                        return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p)));
+                    },
+                    [](void* p, std::uint64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<Stored>(v)); }}};
+    return type;
 }
 
 } // namespace detail
 
-// The handler of a field type: bool, integers, enumerations, float, double, std::string, Vector2,
-// Vector3, Quaternion, Color, LayerMask, AnimationCurve, AssetName, Ref<T>, records declared with
+// The type of a field: bool, integers, enumerations, float, double, std::string, Vector2, Vector3,
+// Quaternion, Color, LayerMask, AnimationCurve, AssetName, Ref<T>, records declared with
 // ENGINE_RECORD and ENGINE_FIELDS, and std::vector of any of these.
 template <class T>
-const FieldOps& fieldOps() {
+const FieldType& fieldType() {
+    using detail::plainFieldType;
     if constexpr (std::is_same_v<T, bool>)
-        return detail::boolFieldOps();
+        return plainFieldType<FieldKind::Bool>();
     else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
-        return detail::integerOps<T>();
+        return detail::integerFieldType<T>();
     else if constexpr (std::is_same_v<T, float>)
-        return detail::floatFieldOps();
+        return plainFieldType<FieldKind::Float>();
     else if constexpr (std::is_same_v<T, double>)
-        return detail::doubleFieldOps();
+        return plainFieldType<FieldKind::Double>();
     else if constexpr (std::is_same_v<T, std::string>)
-        return detail::stringFieldOps();
+        return plainFieldType<FieldKind::String>();
     else if constexpr (std::is_same_v<T, Vector2>)
-        return detail::vector2FieldOps();
+        return plainFieldType<FieldKind::Vector2>();
     else if constexpr (std::is_same_v<T, Vector3>)
-        return detail::vector3FieldOps();
+        return plainFieldType<FieldKind::Vector3>();
     else if constexpr (std::is_same_v<T, Quaternion>)
-        return detail::quaternionFieldOps();
+        return plainFieldType<FieldKind::Quaternion>();
     else if constexpr (std::is_same_v<T, Color>)
-        return detail::colorFieldOps();
+        return plainFieldType<FieldKind::Color>();
     else if constexpr (std::is_same_v<T, LayerMask>)
-        return detail::layerMaskFieldOps();
+        return plainFieldType<FieldKind::LayerMask>();
     else if constexpr (std::is_same_v<T, AnimationCurve>)
-        return detail::curveFieldOps();
+        return plainFieldType<FieldKind::Curve>();
     else if constexpr (std::is_same_v<T, AssetName>)
-        return detail::assetNameFieldOps();
+        return plainFieldType<FieldKind::AssetName>();
     else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
-        static const detail::RefOps ops([](Object* o) { return dynamic_cast<Target*>(o) != nullptr; },
-                                        &detail::refTargetName<Target>,
-                                        [](const void* p) { return static_cast<const T*>(p)->id(); },
-                                        [](void* p, ObjectId id) { *static_cast<T*>(p) = T::fromId(id); });
-        return ops;
+        static const FieldType type{
+            .kind = FieldKind::Ref,
+            .ref = {[](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }, &detail::refTargetName<Target>,
+                    [](const void* p) { return static_cast<const T*>(p)->id(); },
+                    [](void* p, ObjectId id) { *static_cast<T*>(p) = T::fromId(id); }}};
+        return type;
     } else if constexpr (std::is_same_v<T, std::vector<bool>>)
-        return detail::boolListFieldOps();
+        return plainFieldType<FieldKind::BoolList>();
     else if constexpr (detail::IsVector<T>::value) {
         using Element = typename detail::IsVector<T>::Element;
-        static const detail::ListOps ops(
-            &fieldOps<Element>, [](const void* p) { return static_cast<const T*>(p)->size(); },
-            [](void* p, std::size_t n) {
-                auto& v = *static_cast<T*>(p);
-                v.clear();
-                v.resize(n);
-            },
-            [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; });
-        return ops;
-    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
-                         requires { T::staticType(); }) {
-        static const detail::RecordOps ops(&T::staticType);
-        return ops;
+        static const FieldType type{
+            .kind = FieldKind::List,
+            .list = {&fieldType<Element>, [](const void* p) { return static_cast<const T*>(p)->size(); },
+                     [](void* p, std::size_t n) {
+                         auto& v = *static_cast<T*>(p);
+                         v.clear();
+                         v.resize(n);
+                     },
+                     [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; }}};
+        return type;
+    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires { T::staticType(); }) {
+        static const FieldType type{.kind = FieldKind::Record, .record = &T::staticType};
+        return type;
     } else
         static_assert(detail::alwaysFalse<T>, "this type cannot be a data field");
 }

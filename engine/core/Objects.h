@@ -1,6 +1,7 @@
 #pragma once
-// Finding, cloning and destroying objects. Lookups return active objects in a stable order: scenes in
-// load order, then objects depth-first in creation (child) order, then components in the order added.
+// Finding and destroying objects; cloning is the data module's (engine/data/Instantiate.h). Lookups
+// return active objects in a stable order: scenes in load order, then objects depth-first in creation
+// (child) order, then components in the order added.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -53,27 +54,6 @@ std::vector<T*> findObjectsOfType(bool includeInactive = false) {
         },
         includeInactive);
     return out;
-}
-
-// Clones a prefab from data/prefabs/<name>.json; null (and a log line) when it cannot be built.
-// The copy is named "<name>(Clone)" and goes under `parent`, or into the active scene.
-GameObject* instantiate(std::string_view prefabName, Transform* parent = nullptr);
-GameObject* instantiate(std::string_view prefabName, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
-// Clones a live object with its subtree; references inside the copy point to the copy's objects.
-GameObject* instantiate(GameObject& original, Transform* parent = nullptr);
-GameObject* instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-// Clones the object of a component and returns the copy's matching component.
-template <class T>
-    requires std::is_base_of_v<Component, T>
-T* instantiate(T& original, Transform* parent = nullptr) {
-    GameObject& src = original.gameObject();
-    const auto& comps = src.components();
-    std::size_t index = 0;
-    while (index < comps.size() && comps[index].get() != &original) ++index;
-    GameObject* copy = instantiate(src, parent);
-    if (!copy || index >= copy->components().size()) return nullptr;
-    return dynamic_cast<T*>(copy->components()[index].get());
 }
 
 // Destroys at the end of the frame, or after `delay` seconds of scaled time.

@@ -17,7 +17,7 @@ template <auto Member>
 void FieldList<Self>::add(const char* name) {
     using M = std::remove_cvref_t<decltype(std::declval<Self&>().*Member)>;
     out->push_back(FieldInfo{
-        name, [](void* self) -> void* { return &(static_cast<Self*>(self)->*Member); }, &fieldOps<M>()});
+        name, [](void* self) -> void* { return &(static_cast<Self*>(self)->*Member); }, &fieldType<M>()});
 }
 
 namespace detail {

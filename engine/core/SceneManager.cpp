@@ -3,42 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/data/Project.h"
-#include "engine/data/SceneFile.h"
-#include "engine/io/Files.h"
-#include "engine/io/Paths.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {
 
 SceneManager* g_instance = nullptr;
 constexpr const char* kKeptSceneName = "KeptAcrossLoads";
-
-std::string scenePath(std::string_view name) {
-    return io::join(io::dataPath(), "scenes/" + std::string(name) + ".json");
-}
-
-// Reads and parses a scene file; null (and a log line) when it is missing or malformed.
-std::shared_ptr<nlohmann::json> readSceneFile(std::string_view name) {
-    std::string path = scenePath(name);
-    if (!io::exists(path)) {
-        Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + path + " is missing.");
-        return nullptr;
-    }
-    auto doc = std::make_shared<nlohmann::json>();
-    std::string error;
-    if (!data::parseFile(path, *doc, error)) {
-        Log::error(error);
-        return nullptr;
-    }
-    return doc;
-}
 
 } // namespace
 
@@ -49,6 +25,20 @@ SceneManager::~SceneManager() {
 }
 
 SceneManager& SceneManager::instance() { return *g_instance; }
+
+void SceneManager::setSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+
+const SceneSource* SceneManager::source(std::string_view sceneName) const {
+    if (!source_)
+        Log::error("[SceneManager] scene '" + std::string(sceneName) +
+                   "' cannot be loaded: no scene source is installed.");
+    return source_.get();
+}
+
+std::shared_ptr<const SceneContent> SceneManager::read(std::string_view name) const {
+    const SceneSource* s = source(name);
+    return s ? s->read(name) : nullptr;
+}
 
 Scene* SceneManager::find(std::string_view name) const {
     for (Scene* s : loaded_)
@@ -65,7 +55,7 @@ Scene& SceneManager::createScene(std::string_view name) {
     SceneManager& m = instance();
     auto scene = std::make_unique<Scene>();
     scene->name_ = name;
-    scene->buildIndex_ = data::Project::buildIndexOf(name);
+    scene->buildIndex_ = m.source_ ? m.source_->buildIndexOf(name) : -1;
     scene->loaded_ = true;
     Scene* s = scene.get();
     m.scenes_.push_back(std::move(scene));
@@ -74,12 +64,9 @@ Scene& SceneManager::createScene(std::string_view name) {
     return *s;
 }
 
-Scene* SceneManager::activate(std::string_view name, LoadSceneMode mode, const nlohmann::json& doc) {
-    data::LoadResult built = data::buildObjects(doc, "scenes/" + std::string(name) + ".json");
-    if (!built.ok) {
-        Log::error(built.error);
-        return nullptr;
-    }
+Scene* SceneManager::activate(std::string_view name, LoadSceneMode mode, const SceneContent& content) {
+    std::vector<GameObject*> roots;
+    if (!content.build(roots)) return nullptr;
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> others = loaded_;
         for (Scene* s : others)
@@ -91,7 +78,7 @@ Scene* SceneManager::activate(std::string_view name, LoadSceneMode mode, const n
         Clock& clock = Time::clock();
         clock.levelLoadTime = clock.time;
     }
-    World::current().attach(built.roots, scene);
+    World::current().attach(roots, scene);
     sceneLoaded_.invoke(scene, mode);
     return &scene;
 }
@@ -122,21 +109,21 @@ void SceneManager::unload(Scene& scene) {
 }
 
 Scene* SceneManager::loadScene(std::string_view name, LoadSceneMode mode) {
-    auto doc = readSceneFile(name);
-    if (!doc) return nullptr;
-    return instance().activate(name, mode, *doc);
+    SceneManager& m = instance();
+    const auto content = m.read(name);
+    if (!content) return nullptr;
+    return m.activate(name, mode, *content);
 }
 
 AsyncOperationPtr SceneManager::loadSceneAsync(std::string_view name, LoadSceneMode mode) {
-    if (!io::exists(scenePath(name))) {
-        Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + scenePath(name) + " is missing.");
-        return nullptr;
-    }
+    SceneManager& m = instance();
+    const SceneSource* source = m.source(name);
+    if (!source || !source->exists(name)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
     op->kind_ = AsyncOperation::Kind::Load;
     op->sceneName_ = name;
     op->mode_ = mode;
-    instance().queue_.push_back(op);
+    m.queue_.push_back(op);
     return op;
 }
 
@@ -160,12 +147,12 @@ bool SceneManager::process(AsyncOperation& op) {
     }
     if (!op.read_) {
         op.read_ = true;
-        op.doc_ = readSceneFile(op.sceneName_);
+        op.content_ = read(op.sceneName_);
         op.progress_ = 0.9f;
     }
     if (!op.allowActivation_) return false;
-    if (!op.doc_ || !activate(op.sceneName_, op.mode_, *op.doc_)) op.succeeded_ = false;
-    op.doc_.reset();
+    if (!op.content_ || !activate(op.sceneName_, op.mode_, *op.content_)) op.succeeded_ = false;
+    op.content_.reset();
     op.progress_ = 1;
     op.done_ = true;
     op.completed.invoke(op);

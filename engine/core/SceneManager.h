@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,8 @@ namespace engine {
 
 class GameObject;
 class Scene;
+class SceneContent;
+class SceneSource;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -44,7 +45,7 @@ private:
     bool succeeded_ = true;
     bool allowActivation_ = true;
     bool read_ = false;
-    std::shared_ptr<nlohmann::json> doc_;
+    std::shared_ptr<const SceneContent> content_;
 };
 
 using AsyncOperationPtr = std::shared_ptr<AsyncOperation>;
@@ -80,17 +81,26 @@ public:
     static Event<Scene&, LoadSceneMode>& sceneLoaded();
     static Event<Scene&>& sceneUnloaded();
 
+    // Installs where scene content comes from (the data module does at engine creation); null removes it,
+    // and loads then fail with one log line.
+    void setSource(std::unique_ptr<SceneSource> source);
+
     // The scene-operation phase of a frame.
     void update();
     // The scene new objects go to when no parent says otherwise; created on demand.
     Scene& sceneForNewObjects();
 
 private:
-    Scene* activate(std::string_view name, LoadSceneMode mode, const nlohmann::json& doc);
+    // The source, or null after logging that none is installed.
+    const SceneSource* source(std::string_view sceneName) const;
+    // The scene's content from the source; null (and one log line) when it cannot be read.
+    std::shared_ptr<const SceneContent> read(std::string_view name) const;
+    Scene* activate(std::string_view name, LoadSceneMode mode, const SceneContent& content);
     void unload(Scene& scene);
     bool process(AsyncOperation& op);
     Scene* find(std::string_view name) const;
 
+    std::unique_ptr<SceneSource> source_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Scene>> unloaded_;
     std::vector<Scene*> loaded_;

@@ -12,13 +12,13 @@ namespace engine {
 
 class Component;
 class Routine;
-struct FieldOps;
+struct FieldType;
 
-// One data field of a type: its name, how to reach it from the declaring type, how to read and write it.
+// One data field of a type: its name, how to reach it from the declaring type, and its type.
 struct FieldInfo {
     std::string name;
     void* (*access)(void* self) = nullptr; // self points at the declaring type
-    const FieldOps* ops = nullptr;
+    const FieldType* type = nullptr;
 };
 
 // An argument of a method called from data (a button's click, an editor-wired call).

@@ -1,7 +1,7 @@
 #include "engine/data/PlainJson.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldTypes.h"
+#include "engine/data/FieldCodecs.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,9 +19,9 @@ std::string write(const Fields& fields, SelfOf selfOf) {
     for (const auto& [declaring, field] : fields) {
         if (!first) out += ',';
         first = false;
-        ::engine::detail::appendJsonString(out, field->name);
+        appendJsonString(out, field->name);
         out += ':';
-        field->ops->writePlain(field->access(selfOf(declaring)), out);
+        writePlainValue(*field->type, field->access(selfOf(declaring)), out);
     }
     out += '}';
     return out;
@@ -36,7 +36,8 @@ bool read(std::string_view text, const Fields& fields, SelfOf selfOf) {
         for (const auto& [declaring, field] : fields) {
             const auto it = doc.find(field->name);
             if (it == doc.end()) continue;
-            if (!field->ops->readPlain(apply ? field->access(selfOf(declaring)) : nullptr, *it)) return false;
+            if (!readPlainValue(*field->type, apply ? field->access(selfOf(declaring)) : nullptr, *it))
+                return false;
         }
     }
     return true;

@@ -1,13 +1,13 @@
 #include "engine/data/SceneFile.h"
 
 #include "engine/core/Component.h"
-#include "engine/core/FieldTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Type.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldCodecs.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -19,7 +19,6 @@
 namespace engine::data {
 namespace {
 
-using engine::detail::jsonKind;
 using nlohmann::json;
 
 // Deeper files are refused rather than risking the stack of the recursive build and teardown.
@@ -175,10 +174,10 @@ private:
     }
 
     // Reads one transform value through the field kinds, so its errors read like field errors.
-    bool readValue(const FieldOps& ops, void* target, const json& value, const std::string& where,
+    bool readValue(const FieldType& type, void* target, const json& value, const std::string& where,
                    std::string_view key) {
         FieldError error;
-        if (ops.readScene(target, value, *this, error)) return true;
+        if (readSceneValue(type, target, value, *this, error)) return true;
         return fail(where + ", field '" + std::string(key) + error.path + "'", error.message);
     }
 
@@ -191,17 +190,17 @@ private:
         if (!readId(node, where, id) || !claim(id, t, where)) return false;
         if (const auto it = node.find("position"); it != node.end()) {
             Vector3 p = t.localPosition();
-            if (!readValue(fieldOps<Vector3>(), &p, *it, where, "position")) return false;
+            if (!readValue(fieldType<Vector3>(), &p, *it, where, "position")) return false;
             t.setLocalPosition(p);
         }
         if (const auto it = node.find("rotation"); it != node.end()) {
             if (it->is_number()) {
                 float degrees = 0;
-                if (!readValue(fieldOps<float>(), &degrees, *it, where, "rotation")) return false;
+                if (!readValue(fieldType<float>(), &degrees, *it, where, "rotation")) return false;
                 t.setLocalRotation(Quaternion::fromZ(degrees));
             } else if (it->is_object()) {
                 Quaternion q = t.localRotation();
-                if (!readValue(fieldOps<Quaternion>(), &q, *it, where, "rotation")) return false;
+                if (!readValue(fieldType<Quaternion>(), &q, *it, where, "rotation")) return false;
                 t.setLocalRotation(q);
             } else {
                 return fail(where + ", field 'rotation'", unexpected("degrees or a quaternion", *it));
@@ -209,7 +208,7 @@ private:
         }
         if (const auto it = node.find("scale"); it != node.end()) {
             Vector3 s = t.localScale();
-            if (!readValue(fieldOps<Vector3>(), &s, *it, where, "scale")) return false;
+            if (!readValue(fieldType<Vector3>(), &s, *it, where, "scale")) return false;
             t.setLocalScale(s);
         }
         return true;
@@ -257,7 +256,7 @@ private:
                 const FieldInfo* field = p.type->findField(key, &declaring);
                 if (!field) return fail(p.where, "unknown field " + inQuotes(key));
                 void* self = declaring->fromComponent ? declaring->fromComponent(p.component) : p.component;
-                if (!readValue(*field->ops, field->access(self), value, p.where, key)) return false;
+                if (!readValue(*field->type, field->access(self), value, p.where, key)) return false;
             }
         }
         return true;
@@ -315,9 +314,9 @@ private:
                  {"active", object.activeSelf()},
                  {"transform",
                   {{"id", ids_.at(t.objectId())},
-                   {"position", fieldOps<Vector3>().writeScene(&position, *this)},
-                   {"rotation", fieldOps<Quaternion>().writeScene(&rotation, *this)},
-                   {"scale", fieldOps<Vector3>().writeScene(&scale, *this)}}}};
+                   {"position", writeSceneValue(fieldType<Vector3>(), &position, *this)},
+                   {"rotation", writeSceneValue(fieldType<Quaternion>(), &rotation, *this)},
+                   {"scale", writeSceneValue(fieldType<Vector3>(), &scale, *this)}}}};
         json components = json::array();
         for (const auto& c : object.components()) {
             if (!c->alive() || c.get() == &t) continue;
@@ -325,7 +324,7 @@ private:
             json fields = json::object();
             for (const auto& [declaring, field] : type.allFields()) {
                 void* self = declaring->fromComponent ? declaring->fromComponent(c.get()) : c.get();
-                fields[field->name] = field->ops->writeScene(field->access(self), *this);
+                fields[field->name] = writeSceneValue(*field->type, field->access(self), *this);
             }
             components.push_back(json{{"type", type.name},
                                       {"id", ids_.at(c->objectId())},

@@ -1,6 +1,6 @@
 #include "engine/input/Recording.h"
 
-#include "engine/core/FieldTypes.h"
+#include "engine/data/FieldCodecs.h"
 #include "engine/io/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -269,7 +269,7 @@ std::string formatRecordedEvent(const RecordedEvent& r) {
     case InputEvent::Type::KeyUp: return s + "key up " + keyText(e.key);
     case InputEvent::Type::Text: {
         s += "text ";
-        detail::appendJsonString(s, e.text);
+        data::appendJsonString(s, e.text);
         return s;
     }
     case InputEvent::Type::MouseMove: return s + "mouse move " + num(e.position.x) + " " + num(e.position.y);

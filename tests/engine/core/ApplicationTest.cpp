@@ -3,9 +3,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Objects.h"
-#include "engine/data/Resources.h"
-
-#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -39,16 +36,6 @@ TEST_F(App, QuitStopsTheFrameLoopAfterTellingComponents) {
     EXPECT_TRUE(engine().quitRequested());
     EXPECT_EQ(Time::frameCount(), 1);
     EXPECT_EQ(coretest::trace().back(), "q.quit");
-}
-
-TEST_F(App, ResourcesByNameWithMissingAndMalformedFiles) {
-    const nlohmann::json* keys = data::Resources::json("Keys");
-    ASSERT_NE(keys, nullptr);
-    EXPECT_EQ((*keys)["List"][1], "b");
-    EXPECT_EQ(data::Resources::json("Bad"), nullptr);
-    EXPECT_EQ(data::Resources::json("Missing"), nullptr);
-    EXPECT_EQ(log_->count(LogLevel::Warning), 2);
-    EXPECT_FALSE(data::Resources::text("../project/build.json")) << "names stay inside the resources folder";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/EngineFixture.h"
 
 #include "engine/core/Objects.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,42 @@ protected:
         coretest::trace().clear();
     }
 };
+
+// Scenes made in code, so the scene manager is seen apart from the scene files.
+struct CodeSource final : SceneSource {
+    struct Content final : SceneContent {
+        bool build(std::vector<GameObject*>& roots) const override {
+            roots.push_back(&GameObject::createDetached("Made"));
+            return true;
+        }
+    };
+    bool exists(std::string_view name) const override { return name == "Made"; }
+    std::shared_ptr<const SceneContent> read(std::string_view name) const override {
+        return exists(name) ? std::make_shared<Content>() : nullptr;
+    }
+    int buildIndexOf(std::string_view name) const override { return name == "Made" ? 7 : -1; }
+};
+
+TEST_F(Scenes, ContentComesFromTheInstalledSourceAndWithoutOneLoadsFailWithOneLine) {
+    engine().scenes().setSource(std::make_unique<CodeSource>());
+    Scene* made = SceneManager::loadScene("Made");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->buildIndex(), 7);
+    EXPECT_NE(find("Made"), nullptr);
+    EXPECT_FALSE(SceneManager::loadSceneAsync("Level")) << "the scene files are no longer the source";
+    AsyncOperationPtr queued = SceneManager::loadSceneAsync("Made", LoadSceneMode::Additive);
+    ASSERT_TRUE(queued);
+
+    engine().scenes().setSource(nullptr);
+    const int errors = log_->count(LogLevel::Error);
+    EXPECT_EQ(SceneManager::loadScene("Made"), nullptr);
+    EXPECT_FALSE(SceneManager::loadSceneAsync("Made"));
+    frames(1);
+    EXPECT_TRUE(queued->isDone());
+    EXPECT_FALSE(queued->succeeded());
+    EXPECT_EQ(log_->count(LogLevel::Error), errors + 3);
+    EXPECT_EQ(log_->count("no scene source is installed"), 3);
+}
 
 TEST_F(Scenes, HeldActivationStopsAtNinetyPercentUntilAllowed) {
     AsyncOperationPtr op = SceneManager::loadSceneAsync("Level");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/Instantiate.h"
 
 #include <gmock/gmock.h>
 

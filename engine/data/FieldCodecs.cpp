@@ -1,5 +1,6 @@
-#include "engine/core/FieldTypes.h"
+#include "engine/data/FieldCodecs.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
@@ -12,12 +13,21 @@
 #include <optional>
 #include <utility>
 
-namespace engine {
-namespace detail {
+namespace engine::data {
+namespace {
 
 using nlohmann::json;
 
-namespace {
+// The JSON forms of a kind that needs nothing but the field's address. Integers, references, lists
+// and records also need their field type and are handled by the functions below the namespace.
+struct FieldOps {
+    virtual ~FieldOps() = default;
+    virtual bool readScene(void* field, const json& value, const SceneReadContext& context,
+                           FieldError& error) const = 0;
+    virtual json writeScene(const void* field, const SceneWriteContext& context) const = 0;
+    virtual void writePlain(const void* field, std::string& out) const = 0;
+    virtual bool readPlain(void* field, const json& value) const = 0;
+};
 
 bool fail(FieldError& error, std::string message) {
     error.message = std::move(message);
@@ -359,7 +369,7 @@ public:
         if (list) list->assign(value.size(), false);
         for (std::size_t i = 0; i < value.size(); ++i) {
             bool b = false;
-            if (!boolFieldOps().readScene(&b, value[i], context, error))
+            if (!BoolOps().readScene(&b, value[i], context, error))
                 return nested(error, "[" + std::to_string(i) + "]");
             if (list) (*list)[i] = b;
         }
@@ -400,49 +410,6 @@ std::string describeTarget(Object* o) {
     if (auto* c = dynamic_cast<Component*>(o))
         return "component " + c->typeInfo().name + " of object '" + c->gameObject().name() + "'";
     return "an object";
-}
-
-} // namespace
-
-const char* jsonKind(const json& value) {
-    switch (value.type()) {
-    case json::value_t::null:
-        return "null";
-    case json::value_t::boolean:
-        return "bool";
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-        return "int";
-    case json::value_t::number_float:
-        return "float";
-    case json::value_t::string:
-        return "string";
-    case json::value_t::array:
-        return "array";
-    case json::value_t::object:
-        return "object";
-    default:
-        return "binary";
-    }
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
 }
 
 const FieldOps& boolFieldOps() {
@@ -496,9 +463,45 @@ const FieldOps& boolListFieldOps() {
     return ops;
 }
 
+const FieldOps& opsOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Bool:
+        return boolFieldOps();
+    case FieldKind::Float:
+        return floatFieldOps();
+    case FieldKind::Double:
+        return doubleFieldOps();
+    case FieldKind::String:
+        return stringFieldOps();
+    case FieldKind::Vector2:
+        return vector2FieldOps();
+    case FieldKind::Vector3:
+        return vector3FieldOps();
+    case FieldKind::Quaternion:
+        return quaternionFieldOps();
+    case FieldKind::Color:
+        return colorFieldOps();
+    case FieldKind::LayerMask:
+        return layerMaskFieldOps();
+    case FieldKind::Curve:
+        return curveFieldOps();
+    case FieldKind::AssetName:
+        return assetNameFieldOps();
+    case FieldKind::BoolList:
+        return boolListFieldOps();
+    case FieldKind::Integer:
+    case FieldKind::Ref:
+    case FieldKind::List:
+    case FieldKind::Record:
+        break;
+    }
+    ENGINE_ASSERT(false && "this field kind needs its field type");
+    return boolFieldOps();
+}
+
 // Integers
 
-bool IntegerOps::read(void* field, const json& value, std::string* error) const {
+bool readInteger(const FieldType::Integer& t, void* field, const json& value, std::string* error) {
     if (!value.is_number_integer()) {
         if (error) *error = std::string("expected int, got ") + jsonKind(value);
         return false;
@@ -507,47 +510,28 @@ bool IntegerOps::read(void* field, const json& value, std::string* error) const 
     bool inRange;
     if (value.is_number_unsigned()) {
         bits = value.get<std::uint64_t>();
-        inRange = bits <= max_;
+        inRange = bits <= t.max;
     } else {
         const auto s = value.get<std::int64_t>();
         bits = static_cast<std::uint64_t>(s);
-        inRange = s < 0 ? isSigned_ && s >= min_ : bits <= max_;
+        inRange = s < 0 ? t.isSigned && s >= t.min : bits <= t.max;
     }
     if (!inRange) {
         if (error)
             *error = "value " + value.dump() + " out of range " +
-                     (isSigned_ ? std::to_string(min_) : std::string("0")) + ".." + std::to_string(max_);
+                     (t.isSigned ? std::to_string(t.min) : std::string("0")) + ".." + std::to_string(t.max);
         return false;
     }
-    if (field) store_(field, bits);
+    if (field) t.store(field, bits);
     return true;
-}
-
-bool IntegerOps::readScene(void* field, const json& value, const SceneReadContext&, FieldError& error) const {
-    return read(field, value, &error.message);
-}
-
-json IntegerOps::writeScene(const void* field, const SceneWriteContext&) const {
-    const std::uint64_t bits = load_(field);
-    if (isSigned_) return static_cast<std::int64_t>(bits);
-    return bits;
-}
-
-void IntegerOps::writePlain(const void* field, std::string& out) const {
-    const std::uint64_t bits = load_(field);
-    out += isSigned_ ? std::to_string(static_cast<std::int64_t>(bits)) : std::to_string(bits);
-}
-
-bool IntegerOps::readPlain(void* field, const json& value) const {
-    return read(field, value, nullptr);
 }
 
 // References
 
-bool RefOps::readScene(void* field, const json& value, const SceneReadContext& context,
-                       FieldError& error) const {
+bool readRef(const FieldType::Reference& t, void* field, const json& value, const SceneReadContext& context,
+             FieldError& error) {
     if (value.is_null() || (value.is_number_integer() && value.get<std::int64_t>() == 0)) {
-        if (field) store_(field, {});
+        if (field) t.store(field, {});
         return true;
     }
     if (value.is_object()) {
@@ -561,140 +545,214 @@ bool RefOps::readScene(void* field, const json& value, const SceneReadContext& c
         const ObjectId id{static_cast<std::uint32_t>(index->get<std::uint64_t>()),
                           static_cast<std::uint32_t>(generation->get<std::uint64_t>())};
         Object* target = Object::resolve(id);
-        if (target && !fits_(target))
+        if (target && !t.fits(target))
             return fail(error,
-                        "external reference to " + describeTarget(target) + ", not a " + targetName_());
-        if (field) store_(field, id);
+                        "external reference to " + describeTarget(target) + ", not a " + t.targetName());
+        if (field) t.store(field, id);
         return true;
     }
     if (!value.is_number_unsigned()) return typeError(error, "an object id", value);
     const std::uint64_t fileId = value.get<std::uint64_t>();
     Object* target = context.find(fileId);
     if (!target) return fail(error, "reference to missing id " + std::to_string(fileId));
-    if (!fits_(target)) {
+    if (!t.fits(target)) {
         auto* object = dynamic_cast<GameObject*>(target);
         if (!object)
             return fail(error, "id " + std::to_string(fileId) + " is " + describeTarget(target) + ", not a " +
-                                   targetName_());
+                                   t.targetName());
         // An object id stands for the object's first component that fits (its transform for Ref<Transform>).
         Object* component = nullptr;
         for (const auto& c : object->components())
-            if (c->alive() && fits_(c.get())) {
+            if (c->alive() && t.fits(c.get())) {
                 component = c.get();
                 break;
             }
         if (!component)
             return fail(error, "id " + std::to_string(fileId) + " is " + describeTarget(target) +
-                                   ", which has no " + targetName_());
+                                   ", which has no " + t.targetName());
         target = component;
     }
-    if (field) store_(field, target->objectId());
+    if (field) t.store(field, target->objectId());
     return true;
 }
 
-json RefOps::writeScene(const void* field, const SceneWriteContext& context) const {
-    const ObjectId id = load_(field);
-    if (id.isNull()) return nullptr;
-    return context.reference(id);
-}
+} // namespace
 
-void RefOps::writePlain(const void*, std::string& out) const {
-    out += "null";
-}
-
-bool RefOps::readPlain(void*, const json&) const {
-    return true;
-}
-
-// Lists
-
-bool ListOps::readScene(void* field, const json& value, const SceneReadContext& context,
-                        FieldError& error) const {
-    if (!value.is_array()) return typeError(error, "an array", value);
-    const FieldOps& element = element_();
-    if (field) reset_(field, value.size());
-    for (std::size_t i = 0; i < value.size(); ++i)
-        if (!element.readScene(field ? at_(field, i) : nullptr, value[i], context, error))
-            return nested(error, "[" + std::to_string(i) + "]");
-    return true;
-}
-
-json ListOps::writeScene(const void* field, const SceneWriteContext& context) const {
-    const FieldOps& element = element_();
-    json out = json::array();
-    void* list = const_cast<void*>(field); // at_ does not modify; one accessor serves reads and writes
-    for (std::size_t i = 0, n = size_(field); i < n; ++i)
-        out.push_back(element.writeScene(at_(list, i), context));
-    return out;
-}
-
-void ListOps::writePlain(const void* field, std::string& out) const {
-    const FieldOps& element = element_();
-    void* list = const_cast<void*>(field);
-    out += '[';
-    for (std::size_t i = 0, n = size_(field); i < n; ++i) {
-        if (i) out += ',';
-        element.writePlain(at_(list, i), out);
+const char* jsonKind(const json& value) {
+    switch (value.type()) {
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "bool";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+        return "int";
+    case json::value_t::number_float:
+        return "float";
+    case json::value_t::string:
+        return "string";
+    case json::value_t::array:
+        return "array";
+    case json::value_t::object:
+        return "object";
+    default:
+        return "binary";
     }
-    out += ']';
 }
 
-bool ListOps::readPlain(void* field, const json& value) const {
-    if (!value.is_array()) return false;
-    const FieldOps& element = element_();
-    if (field) reset_(field, value.size());
-    for (std::size_t i = 0; i < value.size(); ++i)
-        if (!element.readPlain(field ? at_(field, i) : nullptr, value[i])) return false;
-    return true;
-}
-
-// Records
-
-bool RecordOps::readScene(void* field, const json& value, const SceneReadContext& context,
-                          FieldError& error) const {
-    if (!value.is_object()) return typeError(error, "an object", value);
-    const TypeInfo& type = type_();
-    for (const auto& [key, member] : value.items()) {
-        const FieldInfo* f = type.findField(key);
-        if (!f) {
-            error.path = "." + key;
-            return fail(error, "unknown field");
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += ch;
         }
-        if (!f->ops->readScene(field ? f->access(field) : nullptr, member, context, error))
-            return nested(error, "." + key);
     }
-    return true;
+    out += '"';
 }
 
-json RecordOps::writeScene(const void* field, const SceneWriteContext& context) const {
-    json out = json::object();
-    void* record = const_cast<void*>(field);
-    for (const auto& [declaring, f] : type_().allFields())
-        out[f->name] = f->ops->writeScene(f->access(record), context);
-    return out;
-}
-
-void RecordOps::writePlain(const void* field, std::string& out) const {
-    void* record = const_cast<void*>(field);
-    out += '{';
-    bool first = true;
-    for (const auto& [declaring, f] : type_().allFields()) {
-        if (!first) out += ',';
-        first = false;
-        appendKey(out, f->name);
-        f->ops->writePlain(f->access(record), out);
+bool readSceneValue(const FieldType& type, void* field, const json& value, const SceneReadContext& context,
+                    FieldError& error) {
+    switch (type.kind) {
+    case FieldKind::Integer:
+        return readInteger(type.integer, field, value, &error.message);
+    case FieldKind::Ref:
+        return readRef(type.ref, field, value, context, error);
+    case FieldKind::List: {
+        const FieldType::List& list = type.list;
+        if (!value.is_array()) return typeError(error, "an array", value);
+        const FieldType& element = list.element();
+        if (field) list.reset(field, value.size());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (!readSceneValue(element, field ? list.at(field, i) : nullptr, value[i], context, error))
+                return nested(error, "[" + std::to_string(i) + "]");
+        return true;
     }
-    out += '}';
-}
-
-bool RecordOps::readPlain(void* field, const json& value) const {
-    if (!value.is_object()) return false;
-    for (const auto& [declaring, f] : type_().allFields()) {
-        const auto it = value.find(f->name);
-        if (it != value.end() && !f->ops->readPlain(field ? f->access(field) : nullptr, *it)) return false;
+    case FieldKind::Record: {
+        if (!value.is_object()) return typeError(error, "an object", value);
+        const TypeInfo& record = type.record();
+        for (const auto& [key, member] : value.items()) {
+            const FieldInfo* f = record.findField(key);
+            if (!f) {
+                error.path = "." + key;
+                return fail(error, "unknown field");
+            }
+            if (!readSceneValue(*f->type, field ? f->access(field) : nullptr, member, context, error))
+                return nested(error, "." + key);
+        }
+        return true;
     }
-    return true;
+    default:
+        return opsOf(type.kind).readScene(field, value, context, error);
+    }
 }
 
-} // namespace detail
-} // namespace engine
+json writeSceneValue(const FieldType& type, const void* field, const SceneWriteContext& context) {
+    // Field access serves reads and writes, so it takes a mutable pointer; nothing here writes.
+    void* self = const_cast<void*>(field);
+    switch (type.kind) {
+    case FieldKind::Integer: {
+        const std::uint64_t bits = type.integer.load(field);
+        if (type.integer.isSigned) return static_cast<std::int64_t>(bits);
+        return bits;
+    }
+    case FieldKind::Ref: {
+        const ObjectId id = type.ref.load(field);
+        if (id.isNull()) return nullptr;
+        return context.reference(id);
+    }
+    case FieldKind::List: {
+        const FieldType& element = type.list.element();
+        json out = json::array();
+        for (std::size_t i = 0, n = type.list.size(field); i < n; ++i)
+            out.push_back(writeSceneValue(element, type.list.at(self, i), context));
+        return out;
+    }
+    case FieldKind::Record: {
+        json out = json::object();
+        for (const auto& [declaring, f] : type.record().allFields())
+            out[f->name] = writeSceneValue(*f->type, f->access(self), context);
+        return out;
+    }
+    default:
+        return opsOf(type.kind).writeScene(field, context);
+    }
+}
+
+void writePlainValue(const FieldType& type, const void* field, std::string& out) {
+    void* self = const_cast<void*>(field);
+    switch (type.kind) {
+    case FieldKind::Integer: {
+        const std::uint64_t bits = type.integer.load(field);
+        out += type.integer.isSigned ? std::to_string(static_cast<std::int64_t>(bits)) : std::to_string(bits);
+        return;
+    }
+    case FieldKind::Ref:
+        // References are not saved.
+        out += "null";
+        return;
+    case FieldKind::List: {
+        const FieldType& element = type.list.element();
+        out += '[';
+        for (std::size_t i = 0, n = type.list.size(field); i < n; ++i) {
+            if (i) out += ',';
+            writePlainValue(element, type.list.at(self, i), out);
+        }
+        out += ']';
+        return;
+    }
+    case FieldKind::Record: {
+        out += '{';
+        bool first = true;
+        for (const auto& [declaring, f] : type.record().allFields()) {
+            if (!first) out += ',';
+            first = false;
+            appendKey(out, f->name);
+            writePlainValue(*f->type, f->access(self), out);
+        }
+        out += '}';
+        return;
+    }
+    default:
+        opsOf(type.kind).writePlain(field, out);
+    }
+}
+
+bool readPlainValue(const FieldType& type, void* field, const json& value) {
+    switch (type.kind) {
+    case FieldKind::Integer:
+        return readInteger(type.integer, field, value, nullptr);
+    case FieldKind::Ref:
+        // References are left alone.
+        return true;
+    case FieldKind::List: {
+        if (!value.is_array()) return false;
+        const FieldType& element = type.list.element();
+        if (field) type.list.reset(field, value.size());
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (!readPlainValue(element, field ? type.list.at(field, i) : nullptr, value[i])) return false;
+        return true;
+    }
+    case FieldKind::Record: {
+        if (!value.is_object()) return false;
+        for (const auto& [declaring, f] : type.record().allFields()) {
+            const auto it = value.find(f->name);
+            if (it != value.end() && !readPlainValue(*f->type, field ? f->access(field) : nullptr, *it))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return opsOf(type.kind).readPlain(field, value);
+    }
+}
+
+} // namespace engine::data

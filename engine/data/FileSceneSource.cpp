@@ -1,0 +1,68 @@
+#include "engine/data/FileSceneSource.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Project.h"
+#include "engine/data/SceneFile.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+
+#include <string>
+
+namespace engine::data {
+namespace {
+
+std::string scenePath(std::string_view name) {
+    return io::join(io::dataPath(), "scenes/" + std::string(name) + ".json");
+}
+
+// Logs the one line of a scene that cannot be read; false when the file is missing.
+bool present(std::string_view name, const std::string& path) {
+    if (io::exists(path)) return true;
+    Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + path + " is missing.");
+    return false;
+}
+
+// A parsed scene file, built at activation.
+class FileContent final : public SceneContent {
+public:
+    explicit FileContent(std::string label) : label_(std::move(label)) {}
+
+    bool build(std::vector<GameObject*>& roots) const override {
+        LoadResult built = buildObjects(doc, label_);
+        if (!built.ok) {
+            Log::error(built.error);
+            return false;
+        }
+        roots = std::move(built.roots);
+        return true;
+    }
+
+    nlohmann::json doc;
+
+private:
+    std::string label_;
+};
+
+} // namespace
+
+bool FileSceneSource::exists(std::string_view name) const {
+    return present(name, scenePath(name));
+}
+
+std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name) const {
+    const std::string path = scenePath(name);
+    if (!present(name, path)) return nullptr;
+    auto content = std::make_shared<FileContent>("scenes/" + std::string(name) + ".json");
+    std::string error;
+    if (!parseFile(path, content->doc, error)) {
+        Log::error(error);
+        return nullptr;
+    }
+    return content;
+}
+
+int FileSceneSource::buildIndexOf(std::string_view name) const {
+    return Project::buildIndexOf(name);
+}
+
+} // namespace engine::data
