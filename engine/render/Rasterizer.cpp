@@ -187,7 +187,7 @@ void Rasterizer::drawLine(Vector2 a, Vector2 b, float width, Color color) {
 void fullScreenRowPass(const Texture* source, Texture& destination, const RowFunction& pass) {
     const int w = destination.width(), h = destination.height();
     if (w == 0 || h == 0 || !pass) return;
-    auto& px = destination.pixels();
+    auto& px = destination.pixelsToOverwrite();
     RowScratch scratch;
     RowFragment r;
     r.width = w;
@@ -207,7 +207,7 @@ void fullScreenRowPass(const Texture* source, Texture& destination, const RowFun
 void fullScreenPass(const Texture* source, Texture& destination, const FragmentFunction& pass) {
     const int w = destination.width(), h = destination.height();
     if (w == 0 || h == 0) return;
-    auto& px = destination.pixels();
+    auto& px = destination.pixelsToOverwrite();
     Fragment f;
     f.main = source;
     const float iw = 1.0f / w, ih = 1.0f / h;

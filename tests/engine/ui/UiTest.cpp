@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -247,9 +248,9 @@ TEST_F(Ui, PointerOverUiDoesNotReachTheColliderBehind) {
     std::vector<Vector2> asked;
     UiSystem& ui = *UiSystem::current();
     ui.setScreenToWorld([](Vector2 s) { return s * 0.01f; });
-    ui.setColliderAt([&](Vector2 world) -> physics::Collider2D* {
+    ui.setClickColliderAt([&](Vector2 world) {
         asked.push_back(world);
-        return &collider;
+        physics::Physics2D::sendPointerClick(collider);
     });
     frames(1);
 
