@@ -37,21 +37,60 @@ inline __m128i over2(__m128i below, __m128i above) {
 } // namespace
 #endif
 
-void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
-    weight = weight < 0 ? 0 : weight > 255 ? 255 : weight;
+namespace {
+// Runs `four(x)` on each group of four pixels (with SSE2) and `one(x)` on the pixels left over.
+template <class Four, class One>
+inline void eachPixel(int count, [[maybe_unused]] Four four, One one) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) four(x);
+#endif
+    for (; x < count; ++x) one(x);
+}
+
+#if defined(__SSE2__)
+// The low and high two pixels of four in 16-bit lanes, and back.
+inline __m128i low2(__m128i p) { return _mm_unpacklo_epi8(p, _mm_setzero_si128()); }
+inline __m128i high2(__m128i p) { return _mm_unpackhi_epi8(p, _mm_setzero_si128()); }
+inline __m128i pack4(__m128i low, __m128i high) { return _mm_packus_epi16(low, high); }
+#endif
+
+int clampWeight(int weight) { return weight < 0 ? 0 : weight > 255 ? 255 : weight; }
+} // namespace
+
+void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
+    weight = clampWeight(weight);
+#if defined(__SSE2__)
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i iw = _mm_set1_epi16(static_cast<short>(255 - weight));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i pa = load4(a + x), pb = load4(b + x);
-        const __m128i lo = lerp2(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), w, iw);
-        const __m128i hi = lerp2(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), w, iw);
-        store4(out + x, _mm_packus_epi16(lo, hi));
-    }
 #endif
-    for (; x < count; ++x) out[x] = lerp8(a[x], b[x], weight);
+    eachPixel(
+        count,
+        [&](int x) {
+#if defined(__SSE2__)
+            const __m128i pa = load4(a + x), pb = load4(b + x);
+            store4(out + x, pack4(lerp2(low2(pa), low2(pb), w, iw), lerp2(high2(pa), high2(pb), w, iw)));
+#endif
+        },
+        [&](int x) { out[x] = lerp8(a[x], b[x], weight); });
+}
+
+void lerpOverRow(const Rgba8* a, const Rgba8* b, int weight, const Rgba8* above, Rgba8* out, int count) {
+    weight = clampWeight(weight);
+#if defined(__SSE2__)
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i iw = _mm_set1_epi16(static_cast<short>(255 - weight));
+#endif
+    eachPixel(
+        count,
+        [&](int x) {
+#if defined(__SSE2__)
+            const __m128i pa = load4(a + x), pb = load4(b + x), pc = load4(above + x);
+            store4(out + x, pack4(over2(lerp2(low2(pa), low2(pb), w, iw), low2(pc)),
+                                  over2(lerp2(high2(pa), high2(pb), w, iw), high2(pc))));
+#endif
+        },
+        [&](int x) { out[x] = over8(lerp8(a[x], b[x], weight), above[x]); });
 }
 
 void fillRow(Rgba8* dst, Rgba8 value, int count) {
@@ -86,17 +125,15 @@ void blendOverRow(Rgba8* dst, const Rgba8* src, int count) {
 }
 
 void overRow(const Rgba8* below, const Rgba8* above, Rgba8* out, int count) {
-    int x = 0;
+    eachPixel(
+        count,
+        [&](int x) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i d = load4(below + x), s = load4(above + x);
-        const __m128i lo = over2(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i hi = over2(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-        store4(out + x, _mm_packus_epi16(lo, hi));
-    }
+            const __m128i d = load4(below + x), s = load4(above + x);
+            store4(out + x, pack4(over2(low2(d), low2(s)), over2(high2(d), high2(s))));
 #endif
-    for (; x < count; ++x) out[x] = over8(below[x], above[x]);
+        },
+        [&](int x) { out[x] = over8(below[x], above[x]); });
 }
 
 } // namespace engine::render

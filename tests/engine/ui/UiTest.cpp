@@ -270,6 +270,38 @@ TEST_F(Ui, PointerOverUiDoesNotReachTheColliderBehind) {
     frames(1);
 }
 
+TEST_F(Ui, CanvasesAreListedWhileEnabledInLookupOrder) {
+    UiSystem& ui = *UiSystem::current();
+    auto canvasNamed = [](const std::string& name) -> Canvas& {
+        GameObject& g = GameObject::create(name);
+        rectTransformOf(g);
+        return g.addComponent<Canvas>();
+    };
+    Canvas& second = canvasNamed("Second");
+    Canvas& nested = canvasNamed("Nested");
+    nested.transform().setParent(&second.transform(), false);
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(ui.rootCanvases(), (List{canvas, &second})) << "a nested canvas is no root";
+
+    second.transform().setSiblingIndex(0);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas})) << "the order follows the hierarchy";
+    canvas->setEnabled(false);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second}));
+    second.gameObject().setActive(false);
+    EXPECT_EQ(ui.rootCanvases(), (List{})) << "an inactive object's canvas leaves the list";
+    second.gameObject().setActive(true);
+    canvas->setEnabled(true);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas}));
+
+    // A later scene's canvases come after; a destroyed canvas is gone.
+    SceneManager::setActiveScene(&SceneManager::createScene("Later"));
+    Canvas& later = canvasNamed("Later");
+    later.transform().setSiblingIndex(0);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas, &later}));
+    destroyImmediate(second.gameObject());
+    EXPECT_EQ(ui.rootCanvases(), (List{canvas, &later}));
+}
+
 TEST_F(Ui, SliderToggleAndPointerEventsFollowThePointer) {
     Slider& s = element<Slider>("Volume", {0, 0}, {200, 20});
     int pressed = 0, released = 0;
