@@ -72,8 +72,8 @@ public:
 
     const InputState& state() const { return state_; }
 
-    // Takes platform events from `platform` at every input step from now on, and opens the game
-    // controllers; not owned, and it must outlive the input system.
+    // Takes platform events from `platform` at every input step from now on (null: none), and opens
+    // the game controllers; not owned, and it must stay alive while it is set.
     void setPlatform(PlatformInput* platform);
     // One event of the platform, during its poll: window close, game controllers, keys, mouse, touch.
     void platformEvent(const SDL_Event& event);

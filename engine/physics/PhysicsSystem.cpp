@@ -77,7 +77,8 @@ void PhysicsSystem::fixedStep() { impl_->step(); }
 void PhysicsSystem::connect() {
     if (auto* ui = impl_->engine.system<ui::UiSystem>())
         ui->setClickColliderAt([](Vector2 world) {
-            if (Collider2D* c = Physics2D::colliderAtPoint(world); c && c->alive()) Physics2D::sendPointerClick(*c);
+            if (Collider2D* c = Physics2D::colliderAtPoint(world); c && c->alive())
+                Physics2D::sendPointerClick(*c);
         });
 }
 

@@ -55,11 +55,12 @@ inline __m128i high2(__m128i p) { return _mm_unpackhi_epi8(p, _mm_setzero_si128(
 inline __m128i pack4(__m128i low, __m128i high) { return _mm_packus_epi16(low, high); }
 #endif
 
-int clampWeight(int weight) { return weight < 0 ? 0 : weight > 255 ? 255 : weight; }
-} // namespace
-
-void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
-    weight = clampWeight(weight);
+// lerp8 of `a` and `b` on every pixel, each result finished before it is stored: by `finish4(low,
+// high, x)` on four pixels in 16-bit lanes (with SSE2), by `finish1(pixel, x)` on the others.
+template <class Finish4, class Finish1>
+inline void lerpRowThen(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count,
+                        [[maybe_unused]] Finish4 finish4, Finish1 finish1) {
+    weight = weight < 0 ? 0 : weight > 255 ? 255 : weight;
 #if defined(__SSE2__)
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i iw = _mm_set1_epi16(static_cast<short>(255 - weight));
@@ -69,28 +70,36 @@ void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) 
         [&](int x) {
 #if defined(__SSE2__)
             const __m128i pa = load4(a + x), pb = load4(b + x);
-            store4(out + x, pack4(lerp2(low2(pa), low2(pb), w, iw), lerp2(high2(pa), high2(pb), w, iw)));
+            store4(out + x, finish4(lerp2(low2(pa), low2(pb), w, iw), lerp2(high2(pa), high2(pb), w, iw), x));
 #endif
         },
-        [&](int x) { out[x] = lerp8(a[x], b[x], weight); });
+        [&](int x) { out[x] = finish1(lerp8(a[x], b[x], weight), x); });
+}
+} // namespace
+
+void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
+    lerpRowThen(
+        a, b, weight, out, count,
+#if defined(__SSE2__)
+        [](__m128i low, __m128i high, int) { return pack4(low, high); },
+#else
+        nullptr,
+#endif
+        [](Rgba8 p, int) { return p; });
 }
 
 void lerpOverRow(const Rgba8* a, const Rgba8* b, int weight, const Rgba8* above, Rgba8* out, int count) {
-    weight = clampWeight(weight);
+    lerpRowThen(
+        a, b, weight, out, count,
 #if defined(__SSE2__)
-    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
-    const __m128i iw = _mm_set1_epi16(static_cast<short>(255 - weight));
-#endif
-    eachPixel(
-        count,
-        [&](int x) {
-#if defined(__SSE2__)
-            const __m128i pa = load4(a + x), pb = load4(b + x), pc = load4(above + x);
-            store4(out + x, pack4(over2(lerp2(low2(pa), low2(pb), w, iw), low2(pc)),
-                                  over2(lerp2(high2(pa), high2(pb), w, iw), high2(pc))));
-#endif
+        [above](__m128i low, __m128i high, int x) {
+            const __m128i c = load4(above + x);
+            return pack4(over2(low, low2(c)), over2(high, high2(c)));
         },
-        [&](int x) { out[x] = over8(lerp8(a[x], b[x], weight), above[x]); });
+#else
+        nullptr,
+#endif
+        [above](Rgba8 p, int x) { return over8(p, above[x]); });
 }
 
 void fillRow(Rgba8* dst, Rgba8 value, int count) {

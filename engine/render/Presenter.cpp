@@ -14,7 +14,8 @@ void Presenter::present(const Texture& composed, int frame) {
     if (screenshotDue(frame)) {
         screenshotWritten_ = composed.savePng(screenshotPath_);
         if (screenshotWritten_)
-            Log::info("[RenderSystem] screenshot of frame " + std::to_string(frame) + " written to " + screenshotPath_);
+            Log::info("[RenderSystem] screenshot of frame " + std::to_string(frame) + " written to " +
+                      screenshotPath_);
         else
             Log::warning("[RenderSystem] the screenshot cannot be written to " + screenshotPath_);
     }

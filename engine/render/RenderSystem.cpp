@@ -25,7 +25,7 @@
 
 namespace engine::render {
 
-// Before the input module (10), where its window's events are taken in the input step.
+// Made before the input module (10) and so destroyed after it: input keeps the window as its platform.
 ENGINE_MODULE(RenderSystem, 5)
 
 // One renderer of this frame with its sort key and world box.

@@ -99,9 +99,10 @@ private:
     int height_;
     std::string name_;
     mutable std::vector<Rgba8> pixels_;
-    mutable Rgba8 fill_;          // the colour of a pending fill
+    Rgba8 fill_; // the colour of a pending fill
     mutable bool fillPending_ = false;
-    mutable bool ready_ = false;  // allocated, and no fill pending
+    // Allocated, and no fill pending: the one test on the way to the pixels.
+    mutable bool ready_ = false;
 };
 
 // A texture cameras and passes render into; `depthBits` and `randomWrite` are kept for the game's

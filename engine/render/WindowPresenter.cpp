@@ -71,11 +71,11 @@ void WindowPresenter::show(const Texture& frame) {
         if (texture_ && SDL_LockTexture(tex(texture_), nullptr, &out, &pitch) == 0) {
             // Frame rows run bottom to top, the window's top to bottom: flipped here, row by row, as
             // they are copied anyway, rather than by the renderer, which is slow at it.
-            const std::size_t rowBytes = static_cast<std::size_t>(frame.width()) * sizeof(Rgba8);
+            const auto w = static_cast<std::size_t>(frame.width()), h = static_cast<std::size_t>(frame.height());
             const Rgba8* rows = frame.pixels().data();
-            for (int y = 0; y < frame.height(); ++y)
-                std::memcpy(static_cast<unsigned char*>(out) + static_cast<std::size_t>(y) * pitch,
-                            rows + static_cast<std::size_t>(frame.height() - 1 - y) * frame.width(), rowBytes);
+            for (std::size_t y = 0; y < h; ++y)
+                std::memcpy(static_cast<unsigned char*>(out) + y * static_cast<std::size_t>(pitch),
+                            rows + (h - 1 - y) * w, w * sizeof(Rgba8));
             SDL_UnlockTexture(tex(texture_));
             SDL_SetRenderDrawColor(ren(renderer_), 0, 0, 0, 255);
             SDL_RenderClear(ren(renderer_));
@@ -104,7 +104,8 @@ void WindowPresenter::setMode(int width, int height, bool fullScreen) {
 
 bool WindowPresenter::shownSize(int& width, int& height) const {
     width = height = 0;
-    return renderer_ && SDL_GetRendererOutputSize(ren(renderer_), &width, &height) == 0 && width > 0 && height > 0;
+    return renderer_ && SDL_GetRendererOutputSize(ren(renderer_), &width, &height) == 0 && width > 0 &&
+           height > 0;
 }
 
 std::vector<Resolution> WindowPresenter::modes() const {

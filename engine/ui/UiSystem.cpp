@@ -32,7 +32,8 @@ void UiSystem::input() {
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.emplace_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.emplace_back(&canvas);
 }
 
 void UiSystem::removeCanvas(Canvas& canvas) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -295,7 +296,8 @@ TEST_F(Render, ScreenWorldRoundTripsAndMainCamera) {
             EXPECT_NEAR(back.z, p.z, 1e-3);
         }
     }
-    frames(1); // the UI's screen-to-world seam goes through the main camera
+    // The UI's screen-to-world seam goes through the main camera, wired before the first frame.
+    ASSERT_EQ(Time::frameCount(), 0);
     cam.orthographicSize = 5;
     const Vector2 viaUi = ui::UiSystem::current()->screenToWorld({80, 50});
     EXPECT_NEAR(viaUi.x, 3, 1e-4);

@@ -231,10 +231,11 @@ TEST(Rasterizer, QuadsBeyondTheIntRangeAreClampedToTheTarget) {
                  {"wholly below", {0, -2e12f}, {1e12f, -2e12f}, {0, -1e12f}, false},
                  {"infinite", {-inf, -inf}, {inf, -inf}, {-inf, inf}, false},
                  {"NaN corner", {nan, 0}, {10, 0}, {0, 10}, false}};
-    auto image = std::make_shared<Texture>(2, 2);
-    image->fill(Color::white());
+    Texture image(2, 2);
+    image.fill(Color::white());
+    const Texture* const mains[] = {nullptr, &image};
     for (const Case& c : cases)
-        for (const Texture* main : {static_cast<const Texture*>(nullptr), static_cast<const Texture*>(image.get())}) {
+        for (const Texture* main : mains) {
             Texture target(13, 7);
             target.fill(Color::clear());
             Rasterizer raster(target, View{{6.5f, 3.5f}, 6.5f, 3.5f});
