@@ -7,7 +7,7 @@
 #include "engine/data/Project.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
+#include "engine/render/WindowPresenter.h"
 #include "game/Scripts/Managers/GameController.h"
 
 #include <iostream>

@@ -1,10 +1,12 @@
 // Rendering cost: a 1280 x 720 frame of 500 sprites seen by three cameras drawing into screen-sized
-// textures, composited by one full-screen pass of a three-input shader onto the screen.
+// textures, composited by one full-screen pass of a three-input shader onto the screen; the same
+// frame headless without pixels; a scene unload; a window showing a frame.
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -12,6 +14,7 @@
 #include "engine/render/PixelRows.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WindowPresenter.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -82,8 +85,7 @@ struct Stage {
                                 return [past, fore, blend](const RowFragment& r) {
                                     const Rgba8 *a = r.read(r.main), *b = r.read(past.get()), *c = r.read(fore.get());
                                     if (!a || !b || !c) return;
-                                    lerpRow(a, b, blend, r.out, r.width);
-                                    overRow(r.out, c, r.out, r.width);
+                                    lerpOverRow(a, b, blend, c, r.out, r.width);
                                 };
                             }}});
         composite = std::make_unique<Material>("Bench/Composite");
@@ -144,5 +146,45 @@ void BM_HeadlessFrameNoPixels(benchmark::State& state) {
     for (auto _ : state) stage.engine->step();
 }
 BENCHMARK(BM_HeadlessFrameNoPixels)->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of 20,000 sprites: every renderer leaves the render system's list.
+void BM_Unload20000Sprites(benchmark::State& state) {
+    Stage stage;
+    stage.render->setAlwaysDraw(false);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string name = "Crowd" + std::to_string(round++);
+        SceneManager::setActiveScene(&SceneManager::createScene(name));
+        for (int i = 0; i < 20000; ++i)
+            GameObject::create("Sprite").addComponent<SpriteRenderer>().setSprite("BenchSolid");
+        stage.engine->step();
+        state.ResumeTiming();
+        SceneManager::unloadSceneAsync(name);
+        stage.engine->step();
+    }
+}
+BENCHMARK(BM_Unload20000Sprites)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Showing a 1280 x 720 frame in a window (upload, the flip of the rows, present); needs a display,
+// such as xvfb-run's.
+void BM_WindowShows720pFrame(benchmark::State& state) {
+    if (!displayAvailable()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Stage stage; // the clock the pacing reads
+    Time::setTargetFrameRate(100000); // pacing out of the way
+    WindowPresenter window(nullptr);
+    std::string error;
+    if (!window.open("bench", 1280, 720, false, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Texture frame(1280, 720);
+    frame.fill(Color(0.2f, 0.4f, 0.6f, 1));
+    for (auto _ : state) window.present(frame, 0);
+}
+BENCHMARK(BM_WindowShows720pFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -36,6 +36,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         modules_.push_back(m.create(*this));
         addSystem(modules_.back().get(), m.order);
     }
+    for (const auto& m : modules_) m->connect();
 }
 
 Engine::~Engine() {

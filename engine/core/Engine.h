@@ -25,6 +25,9 @@ struct EngineOptions {
 class System {
 public:
     virtual ~System() = default;
+    // Once, after every module of the engine exists and before the first frame: wires the seams this
+    // module gives the others (a function, a size, an event source), so that no frame has to probe.
+    virtual void connect() {}
     // Step 2: platform events or scripted input become this frame's input state.
     virtual void input() {}
     // Step 3: one physics step and its contact callbacks, after the fixed updates.

@@ -193,7 +193,7 @@ void InputSystem::apply(const InputEvent& e) {
 void InputSystem::input() {
     beginFrame();
     if (recording_) ++recordFrame_;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) pollPlatform();
+    if (platform_) platform_->pollEvents(*this);
     if (replayNext_ < replay_.size()) {
         ++replayFrame_;
         while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= replayFrame_)
@@ -211,42 +211,39 @@ void InputSystem::input() {
     updateAxes(Time::unscaledDeltaTime());
 }
 
-void InputSystem::pollPlatform() {
-    if (!startedControllers_ && !SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+void InputSystem::setPlatform(PlatformInput* platform) {
+    platform_ = platform;
+    if (platform_ && !startedControllers_ && !SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         startedControllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void InputSystem::platformEvent(const SDL_Event& ev) {
     const bool replayOwnsInput = replayNext_ < replay_.size();
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) {
-            apply(InputEvent::quit());
-            continue;
-        }
-        if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            screenSize_ = {static_cast<float>(ev.window.data1), static_cast<float>(ev.window.data2)};
-            continue;
-        }
-        if (ev.type == SDL_CONTROLLERDEVICEADDED) {
-            SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which);
-            if (!c) continue;
-            auto slot = std::find(controllers_.begin(), controllers_.end(), nullptr);
-            if (slot == controllers_.end()) slot = controllers_.insert(controllers_.end(), nullptr);
-            *slot = c;
-            const int pad = static_cast<int>(slot - controllers_.begin());
-            if (pad < gamepadRangeCount && !replayOwnsInput) apply(InputEvent::padConnect(pad));
-            continue;
-        }
-        // While a replay runs, the platform only closes the window; its input would change the run.
-        if (replayOwnsInput) continue;
-        std::optional<InputEvent> e = translateSdlEvent(ev, screenSize_, controllers_);
-        if (e) apply(*e);
-        if (ev.type == SDL_CONTROLLERDEVICEREMOVED) {
-            for (void*& c : controllers_)
-                if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) ==
-                             ev.cdevice.which) {
-                    SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
-                    c = nullptr;
-                }
-        }
+    if (ev.type == SDL_QUIT) {
+        apply(InputEvent::quit());
+        return;
+    }
+    if (ev.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which);
+        if (!c) return;
+        auto slot = std::find(controllers_.begin(), controllers_.end(), nullptr);
+        if (slot == controllers_.end()) slot = controllers_.insert(controllers_.end(), nullptr);
+        *slot = c;
+        const int pad = static_cast<int>(slot - controllers_.begin());
+        if (pad < gamepadRangeCount && !replayOwnsInput) apply(InputEvent::padConnect(pad));
+        return;
+    }
+    // While a replay runs, the platform only closes the window; its input would change the run.
+    if (replayOwnsInput) return;
+    std::optional<InputEvent> e = translateSdlEvent(ev, screenSize_, controllers_);
+    if (e) apply(*e);
+    if (ev.type == SDL_CONTROLLERDEVICEREMOVED) {
+        for (void*& c : controllers_)
+            if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) ==
+                         ev.cdevice.which) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+                c = nullptr;
+            }
     }
 }
 
@@ -384,12 +381,12 @@ bool InputSystem::buttonUp(std::string_view name) const {
 
 void InputSystem::setCursorVisible(bool visible) {
     state_.cursorVisible = visible;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (platform_) platform_->showCursor(visible);
 }
 
 void InputSystem::setCursorLock(CursorLock lock) {
     state_.cursorLock = lock;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(lock == CursorLock::Locked ? SDL_TRUE : SDL_FALSE);
+    if (platform_) platform_->lockCursor(lock == CursorLock::Locked);
 }
 
 bool startReplay(const std::string& path, std::string& error) {

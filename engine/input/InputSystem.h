@@ -1,6 +1,7 @@
 #pragma once
-// The input module: each frame's input step turns SDL events (windowed), replayed events and the
-// scripted queue into key, mouse, touch, gamepad and named-axis state that Input reads.
+// The input module: each frame's input step turns platform events (from the window, when one is
+// open), replayed events and the scripted queue into key, mouse, touch, gamepad and named-axis state
+// that Input reads.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -13,7 +14,22 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace engine::input {
+
+class InputSystem;
+
+// The platform's side of input while a window is open: its events and the system cursor. The window
+// sets itself here when the modules connect; without one, input comes from replays and the queue only.
+class PlatformInput {
+public:
+    virtual ~PlatformInput() = default;
+    // Hands every platform event that arrived since the last call to `input.platformEvent`.
+    virtual void pollEvents(InputSystem& input) = 0;
+    virtual void showCursor(bool visible) = 0;
+    virtual void lockCursor(bool locked) = 0;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -56,6 +72,12 @@ public:
 
     const InputState& state() const { return state_; }
 
+    // Takes platform events from `platform` at every input step from now on (null: none), and opens
+    // the game controllers; not owned, and it must stay alive while it is set.
+    void setPlatform(PlatformInput* platform);
+    // One event of the platform, during its poll: window close, game controllers, keys, mouse, touch.
+    void platformEvent(const SDL_Event& event);
+
     // Queues an event for the next input step.
     void push(InputEvent event);
     // Queues an event for the input step of engine frame `frame` (Time::frameCount during that frame).
@@ -73,7 +95,7 @@ public:
     // Writes the recording (whole file, atomically); false when none runs or the write failed.
     bool stopRecording();
 
-    // Screen size in pixels; until the render module sets it, 1280 x 720.
+    // Screen size in pixels; the render module sets it (1280 x 720 without one).
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
 
@@ -95,7 +117,6 @@ public:
 private:
     void beginFrame();
     void apply(const InputEvent& e);
-    void pollPlatform();
     void updateAxes(float dt);
     float rawOf(const AxisSettings& a) const;
     float padAxis(int gamepad, int axis) const;
@@ -127,6 +148,7 @@ private:
     int recordFrame_ = 0;
 
     mutable std::vector<std::string> reportedUnknown_;
+    PlatformInput* platform_ = nullptr;
     bool startedControllers_ = false;
     std::vector<void*> controllers_; // SDL_GameController*, by pad slot
 };

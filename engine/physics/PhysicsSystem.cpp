@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/Body2D.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,14 @@ PhysicsSystem* PhysicsSystem::find() {
 }
 
 void PhysicsSystem::fixedStep() { impl_->step(); }
+void PhysicsSystem::connect() {
+    if (auto* ui = impl_->engine.system<ui::UiSystem>())
+        ui->setClickColliderAt([](Vector2 world) {
+            if (Collider2D* c = Physics2D::colliderAtPoint(world); c && c->alive())
+                Physics2D::sendPointerClick(*c);
+        });
+}
+
 void PhysicsSystem::shutdown() { impl_->shuttingDown = true; }
 void PhysicsSystem::sync() { impl_->sync(); }
 

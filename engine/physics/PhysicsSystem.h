@@ -20,6 +20,8 @@ public:
     // The physics system of the running engine, or null when no engine runs.
     static PhysicsSystem* find();
 
+    // Gives the UI its pointer hit test: a pointer no UI element takes clicks the collider under it.
+    void connect() override;
     // One simulation step of the fixed time step, then its contact callbacks.
     void fixedStep() override;
     void shutdown() override;

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/RegistrationList.h"
 #include "engine/render/Texture.h"
 
 #include <functional>
@@ -71,6 +72,8 @@ class Camera : public Component {
     void onDisable() override;
 
     std::uint64_t sequence() const { return sequence_; }
+    // Render system bookkeeping.
+    ListSlot& listSlot() { return listSlot_; }
 
 private:
     struct Hook {
@@ -84,6 +87,7 @@ private:
     int lastToken_ = 0;
     float aspect_ = 0;
     std::uint64_t sequence_ = 0;
+    ListSlot listSlot_;
 };
 
 } // namespace engine::render

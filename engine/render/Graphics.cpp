@@ -20,7 +20,7 @@ void Graphics::blit(const Texture* source, RenderTexture* destination, const Mat
         source = &copy;
     }
     if (!material && source && source->width() == dst.width() && source->height() == dst.height()) {
-        dst.pixels() = source->pixels();
+        dst.pixelsToOverwrite() = source->pixels();
         return;
     }
     if (!material) {

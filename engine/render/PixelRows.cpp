@@ -37,21 +37,69 @@ inline __m128i over2(__m128i below, __m128i above) {
 } // namespace
 #endif
 
-void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
-    weight = weight < 0 ? 0 : weight > 255 ? 255 : weight;
+namespace {
+// Runs `four(x)` on each group of four pixels (with SSE2) and `one(x)` on the pixels left over.
+template <class Four, class One>
+inline void eachPixel(int count, [[maybe_unused]] Four four, One one) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+    for (; x + 4 <= count; x += 4) four(x);
+#endif
+    for (; x < count; ++x) one(x);
+}
+
+#if defined(__SSE2__)
+// The low and high two pixels of four in 16-bit lanes, and back.
+inline __m128i low2(__m128i p) { return _mm_unpacklo_epi8(p, _mm_setzero_si128()); }
+inline __m128i high2(__m128i p) { return _mm_unpackhi_epi8(p, _mm_setzero_si128()); }
+inline __m128i pack4(__m128i low, __m128i high) { return _mm_packus_epi16(low, high); }
+#endif
+
+// lerp8 of `a` and `b` on every pixel, each result finished before it is stored: by `finish4(low,
+// high, x)` on four pixels in 16-bit lanes (with SSE2), by `finish1(pixel, x)` on the others.
+template <class Finish4, class Finish1>
+inline void lerpRowThen(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count,
+                        [[maybe_unused]] Finish4 finish4, Finish1 finish1) {
+    weight = weight < 0 ? 0 : weight > 255 ? 255 : weight;
+#if defined(__SSE2__)
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i iw = _mm_set1_epi16(static_cast<short>(255 - weight));
-    for (; x + 4 <= count; x += 4) {
-        const __m128i pa = load4(a + x), pb = load4(b + x);
-        const __m128i lo = lerp2(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), w, iw);
-        const __m128i hi = lerp2(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), w, iw);
-        store4(out + x, _mm_packus_epi16(lo, hi));
-    }
 #endif
-    for (; x < count; ++x) out[x] = lerp8(a[x], b[x], weight);
+    eachPixel(
+        count,
+        [&](int x) {
+#if defined(__SSE2__)
+            const __m128i pa = load4(a + x), pb = load4(b + x);
+            store4(out + x, finish4(lerp2(low2(pa), low2(pb), w, iw), lerp2(high2(pa), high2(pb), w, iw), x));
+#endif
+        },
+        [&](int x) { out[x] = finish1(lerp8(a[x], b[x], weight), x); });
+}
+} // namespace
+
+void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count) {
+    lerpRowThen(
+        a, b, weight, out, count,
+#if defined(__SSE2__)
+        [](__m128i low, __m128i high, int) { return pack4(low, high); },
+#else
+        nullptr,
+#endif
+        [](Rgba8 p, int) { return p; });
+}
+
+void lerpOverRow(const Rgba8* a, const Rgba8* b, int weight, const Rgba8* above, Rgba8* out, int count) {
+    lerpRowThen(
+        a, b, weight, out, count,
+#if defined(__SSE2__)
+        [above](__m128i low, __m128i high, int x) {
+            const __m128i c = load4(above + x);
+            return pack4(over2(low, low2(c)), over2(high, high2(c)));
+        },
+#else
+        nullptr,
+#endif
+        [above](Rgba8 p, int x) { return over8(p, above[x]); });
 }
 
 void fillRow(Rgba8* dst, Rgba8 value, int count) {
@@ -86,17 +134,15 @@ void blendOverRow(Rgba8* dst, const Rgba8* src, int count) {
 }
 
 void overRow(const Rgba8* below, const Rgba8* above, Rgba8* out, int count) {
-    int x = 0;
+    eachPixel(
+        count,
+        [&](int x) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 4 <= count; x += 4) {
-        const __m128i d = load4(below + x), s = load4(above + x);
-        const __m128i lo = over2(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i hi = over2(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-        store4(out + x, _mm_packus_epi16(lo, hi));
-    }
+            const __m128i d = load4(below + x), s = load4(above + x);
+            store4(out + x, pack4(over2(low2(d), low2(s)), over2(high2(d), high2(s))));
 #endif
-    for (; x < count; ++x) out[x] = over8(below[x], above[x]);
+        },
+        [&](int x) { out[x] = over8(below[x], above[x]); });
 }
 
 } // namespace engine::render

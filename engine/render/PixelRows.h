@@ -64,5 +64,8 @@ void blendOverRow(Rgba8* dst, const Rgba8* src, int count);
 void lerpRow(const Rgba8* a, const Rgba8* b, int weight, Rgba8* out, int count);
 // over8 over `count` pixels; `out` may be `below` or `above` but must not overlap them otherwise.
 void overRow(const Rgba8* below, const Rgba8* above, Rgba8* out, int count);
+// over8(lerp8(a, b, weight), above) over `count` pixels in one pass: lerpRow then overRow without the
+// row in between; `out` may be any of the inputs but must not overlap them otherwise.
+void lerpOverRow(const Rgba8* a, const Rgba8* b, int weight, const Rgba8* above, Rgba8* out, int count);
 
 } // namespace engine::render

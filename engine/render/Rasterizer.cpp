@@ -68,6 +68,13 @@ inline float toUv(std::uint64_t f) {
 
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
 
+// A pixel coordinate as an index clamped to [lo, hi], clamped while still a float: a quad far beyond
+// the target (a huge sprite or scale) has corners outside the int range. NaN gives lo.
+inline int clampedIndex(float v, int lo, int hi) {
+    if (!(v >= static_cast<float>(lo))) return lo;
+    return v <= static_cast<float>(hi) ? static_cast<int>(v) : hi;
+}
+
 } // namespace
 
 void Rasterizer::blend(int x, int y, Color c) {
@@ -79,19 +86,19 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
                                 const FragmentFunction* shader) {
     const Vector2 u = lr - o;
     const Vector2 v = ul - o;
-    const float det = u.x * v.y - u.y * v.x;
-    if (std::abs(det) < 1e-9f) return;
+    // In double, where the products of float corners cannot overflow; NaN or infinite corners fail.
+    const double exactDet = static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
+    if (!(std::abs(exactDet) >= 1e-9) || !std::isfinite(exactDet)) return;
     const Vector2 ur = lr + v;
     const float minX = std::min({o.x, lr.x, ul.x, ur.x}), maxX = std::max({o.x, lr.x, ul.x, ur.x});
     const float minY = std::min({o.y, lr.y, ul.y, ur.y}), maxY = std::max({o.y, lr.y, ul.y, ur.y});
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(target_.width() - 1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(target_.height() - 1, static_cast<int>(std::ceil(maxY)));
+    const int x0 = clampedIndex(std::floor(minX), 0, target_.width());
+    const int x1 = clampedIndex(std::ceil(maxX), -1, target_.width() - 1);
+    const int y0 = clampedIndex(std::floor(minY), 0, target_.height());
+    const int y1 = clampedIndex(std::ceil(maxY), -1, target_.height() - 1);
     if (x0 > x1 || y0 > y1) return;
 
     // (p - o) = a u + b v, solved with the inverse of [u v]; a and b step linearly along a row.
-    const double exactDet = static_cast<double>(u.x) * v.y - static_cast<double>(u.y) * v.x;
     const double ia = v.y / exactDet, ib = -v.x / exactDet, ic = -u.y / exactDet, id = u.x / exactDet;
     if (std::abs(ia) > kFixedLimit || std::abs(ib) > kFixedLimit || std::abs(ic) > kFixedLimit ||
         std::abs(id) > kFixedLimit)
@@ -187,7 +194,7 @@ void Rasterizer::drawLine(Vector2 a, Vector2 b, float width, Color color) {
 void fullScreenRowPass(const Texture* source, Texture& destination, const RowFunction& pass) {
     const int w = destination.width(), h = destination.height();
     if (w == 0 || h == 0 || !pass) return;
-    auto& px = destination.pixels();
+    auto& px = destination.pixelsToOverwrite();
     RowScratch scratch;
     RowFragment r;
     r.width = w;
@@ -207,7 +214,7 @@ void fullScreenRowPass(const Texture* source, Texture& destination, const RowFun
 void fullScreenPass(const Texture* source, Texture& destination, const FragmentFunction& pass) {
     const int w = destination.width(), h = destination.height();
     if (w == 0 || h == 0) return;
-    auto& px = destination.pixels();
+    auto& px = destination.pixelsToOverwrite();
     Fragment f;
     f.main = source;
     const float iw = 1.0f / w, ih = 1.0f / h;

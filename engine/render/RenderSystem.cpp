@@ -8,26 +8,24 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/OffscreenPresenter.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/VideoPlayer.h"
-#include "engine/render/Window.h"
+#include "engine/render/WindowPresenter.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <tuple>
 
 namespace engine::render {
 
-// Before the input module (10), so that the screen size and the UI's seams are set before anything
-// lays out the frame.
+// Made before the input module (10) and so destroyed after it: input keeps the window as its platform.
 ENGINE_MODULE(RenderSystem, 5)
 
 // One renderer of this frame with its sort key and world box.
@@ -39,11 +37,6 @@ struct DrawItem {
 };
 
 namespace {
-
-double steadySeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::uint64_t objectKey(const Object& o) {
     const ObjectId id = o.objectId();
@@ -67,90 +60,49 @@ DrawItem sortItem(Renderer& r) {
     return {&r, {layer, r.sortingOrder, -z, r.sequence(), 0, 0, 0.0f, 0}, {}, {}, r.gameObject().layer()};
 }
 
-Resolution largest(const std::vector<Resolution>& modes) {
-    Resolution best{1920, 1080, 60};
-    if (!modes.empty()) best = modes.back();
-    return best;
-}
-
-const std::vector<Resolution>& headlessModes() {
-    static const std::vector<Resolution> modes{{800, 600, 60},   {1024, 768, 60},  {1280, 720, 60},
-                                               {1366, 768, 60},  {1600, 900, 60},  {1920, 1080, 60}};
-    return modes;
-}
-
-struct GlyphKey {
-    std::string font;
-    char32_t character;
-    int size;
-    bool operator<(const GlyphKey& o) const {
-        return std::tie(font, character, size) < std::tie(o.font, o.character, o.size);
-    }
-};
-
-// Glyph coverage as white texels with alpha, rows bottom to top; null for blanks.
-std::shared_ptr<Texture> glyphTexture(const std::string& font, char32_t ch, float pixelSize) {
-    static std::map<GlyphKey, std::shared_ptr<Texture>> cache;
-    const GlyphKey key{font, ch, static_cast<int>(std::lround(pixelSize * 4))};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    const ui::GlyphBitmap g = ui::Font::named(font).rasterize(ch, pixelSize);
-    std::shared_ptr<Texture> t;
-    if (g.width > 0 && g.height > 0) {
-        t = std::make_shared<Texture>(g.width, g.height);
-        for (int y = 0; y < g.height; ++y)
-            for (int x = 0; x < g.width; ++x)
-                t->setPixel(x, g.height - 1 - y, {255, 255, 255, g.pixels[static_cast<std::size_t>(y) * g.width + x]});
-    }
-    cache.emplace(key, t);
-    return t;
-}
-
 } // namespace
+
+bool RenderSystem::GlyphKey::operator<(const GlyphKey& o) const {
+    return std::tie(font, character, size) < std::tie(o.font, o.character, o.size);
+}
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
     SortingLayers::load(engine.options().dataDir);
     Sprites::clear();
     screen_ = RenderTexture::create(width_, height_);
     screen_->setName("screen");
-    if (auto* in = engine.system<input::InputSystem>())
-        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
-    if (!engine.options().headless) {
-        if (!displayAvailable()) {
-            Log::info("[RenderSystem] no display; running headless");
-        } else {
-            auto w = std::make_unique<Window>();
-            std::string error;
-            if (w->open(Application::productName(), width_, height_, fullScreen_, error)) {
-                window_ = std::move(w);
-                syncWindowSize();
-            } else {
-                Log::warning("[RenderSystem] the window cannot be opened (" + error + "); running headless");
-            }
-        }
-    }
+    presenter_ = choosePresenter();
+    followPresenterSize();
 }
 
 RenderSystem::~RenderSystem() = default;
+
+std::unique_ptr<Presenter> RenderSystem::choosePresenter() {
+    if (engine_.options().headless) return std::make_unique<OffscreenPresenter>();
+    if (!displayAvailable()) {
+        Log::info("[RenderSystem] no display; running headless");
+        return std::make_unique<OffscreenPresenter>();
+    }
+    auto window = std::make_unique<WindowPresenter>([this] { followPresenterSize(); });
+    std::string error;
+    if (window->open(Application::productName(), width_, height_, fullScreen_, error)) return window;
+    Log::warning("[RenderSystem] the window cannot be opened (" + error + "); running headless");
+    return std::make_unique<OffscreenPresenter>();
+}
 
 RenderSystem* RenderSystem::current() {
     Engine* e = Engine::currentOrNull();
     return e ? e->system<RenderSystem>() : nullptr;
 }
 
-void RenderSystem::input() {
-    if (!wired_) wireSeams();
-}
-
-void RenderSystem::wireSeams() {
-    wired_ = true;
-    if (auto* in = engine_.system<input::InputSystem>())
-        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+void RenderSystem::connect() {
+    input_ = engine_.system<input::InputSystem>();
+    if (input_) {
+        presenter_->connect(*input_);
+        input_->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    }
     if (auto* ui = engine_.system<ui::UiSystem>()) {
-        // A conversion someone installed before the first frame is theirs to keep; the UI's own
-        // default returns the screen numbers unchanged.
-        const Vector2 probe{1234.5f, 678.25f};
-        if (ui->screenToWorld(probe) == probe)
-            ui->setScreenToWorld([](Vector2 s) {
+        ui->setScreenToWorld([](Vector2 s) {
             const Camera* c = Camera::main();
             if (!c) return s;
             const Vector3 w = c->screenToWorldPoint({s.x, s.y, 0});
@@ -160,28 +112,25 @@ void RenderSystem::wireSeams() {
     }
 }
 
-void RenderSystem::shutdown() {
-    if (window_) window_->close();
-    window_.reset();
-}
+void RenderSystem::shutdown() { presenter_->close(); }
+
+bool RenderSystem::windowed() const { return presenter_->showsEveryFrame(); }
+
+bool RenderSystem::screenshotWritten() const { return presenter_->screenshotWritten(); }
 
 std::uint64_t RenderSystem::addRenderer(Renderer& r) {
-    renderers_.emplace_back(&r);
+    renderers_.add(r);
     return ++nextSequence_;
 }
 
-void RenderSystem::removeRenderer(Renderer& r) {
-    std::erase_if(renderers_, [&](const Ref<Renderer>& x) { return !x || x.get() == &r; });
-}
+void RenderSystem::removeRenderer(Renderer& r) { renderers_.remove(r); }
 
 std::uint64_t RenderSystem::addCamera(Camera& c) {
-    if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.emplace_back(&c);
+    cameras_.add(c);
     return ++nextSequence_;
 }
 
-void RenderSystem::removeCamera(Camera& c) {
-    std::erase_if(cameras_, [&](const Ref<Camera>& x) { return !x || x.get() == &c; });
-}
+void RenderSystem::removeCamera(Camera& c) { cameras_.remove(c); }
 
 void RenderSystem::addVideo(VideoPlayer& v) { videos_.emplace_back(&v); }
 
@@ -212,49 +161,32 @@ std::shared_ptr<Material> RenderSystem::sharedMaterial(const std::string& shader
 
 void RenderSystem::setResolution(int width, int height, bool fullScreen) {
     if (width < 1 || height < 1) return;
-    width_ = width;
-    height_ = height;
     fullScreen_ = fullScreen;
-    if (window_) window_->setMode(width, height, fullScreen);
-    screen_->resize(width_, height_);
-    if (auto* in = engine_.system<input::InputSystem>())
-        in->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+    presenter_->setMode(width, height, fullScreen);
+    resizeScreen(width, height);
 }
 
-std::vector<Resolution> RenderSystem::resolutions() const {
-    if (window_) {
-        auto modes = window_->modes();
-        if (!modes.empty()) return modes;
-    }
-    return headlessModes();
-}
+std::vector<Resolution> RenderSystem::resolutions() const { return presenter_->modes(); }
 
-Resolution RenderSystem::nativeResolution() const {
-    if (window_) return largest(window_->modes());
-    return {1920, 1080, 60};
-}
+Resolution RenderSystem::nativeResolution() const { return presenter_->nativeResolution(); }
 
-Resolution RenderSystem::currentResolution() const {
-    return window_ ? window_->desktopMode() : nativeResolution();
-}
+Resolution RenderSystem::currentResolution() const { return presenter_->currentResolution(); }
 
 void RenderSystem::requestScreenshot(std::string path, int frame) {
-    screenshotPath_ = std::move(path);
-    screenshotFrame_ = frame;
-    screenshotWritten_ = false;
+    presenter_->requestScreenshot(std::move(path), frame);
 }
 
-void RenderSystem::syncWindowSize() {
-    if (!window_) return;
+void RenderSystem::followPresenterSize() {
     int w = 0, h = 0;
-    window_->size(w, h);
-    if (w > 0 && h > 0 && (w != width_ || h != height_)) {
-        width_ = w;
-        height_ = h;
-        screen_->resize(w, h);
-        if (auto* in = engine_.system<input::InputSystem>())
-            in->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-    }
+    if (presenter_->shownSize(w, h)) resizeScreen(w, h);
+}
+
+void RenderSystem::resizeScreen(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    screen_->resize(width, height);
+    if (input_) input_->setScreenSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 RenderTexture& RenderSystem::scratchFor(Camera& camera, int width, int height) {
@@ -265,10 +197,10 @@ RenderTexture& RenderSystem::scratchFor(Camera& camera, int width, int height) {
 }
 
 void RenderSystem::render() {
-    syncWindowSize();
     const int frame = Time::frameCount();
-    const bool screenshotDue = !screenshotPath_.empty() && frame == screenshotFrame_;
-    pixelsThisFrame_ = windowed() || alwaysDraw_ || screenshotDue;
+    pixelsThisFrame_ = alwaysDraw_ || presenter_->wantsPixels(frame);
+    renderers_.compact();
+    cameras_.compact();
     if (pixelsThisFrame_) {
         framesDrawn_++;
         screen_->fill(Color::black());
@@ -299,11 +231,7 @@ void RenderSystem::render() {
         if (c && c->isActiveAndEnabled()) drawCamera(*c, items);
     if (pixelsThisFrame_) drawOverlay();
     updateVisibility();
-    if (screenshotDue) writeScreenshot();
-    if (window_) {
-        window_->present(*screen_);
-        pace();
-    }
+    if (pixelsThisFrame_) presenter_->present(*screen_, frame);
     pixelsThisFrame_ = false;
 }
 
@@ -348,16 +276,28 @@ void RenderSystem::drawOverlay() {
             for (const ui::DrawGlyph& g : e.glyphs) {
                 Fragment f;
                 f.tint = g.color;
-                std::shared_ptr<Texture> t;
                 if (font.hasOutlines()) {
-                    t = glyphTexture(e.font, g.character, g.pixelSize);
-                    if (!t) continue;
-                    f.main = t.get();
+                    f.main = glyphTexture(e.font, g.character, g.pixelSize);
+                    if (!f.main) continue;
                 }
                 raster.drawQuadPixels(g.corners[3], g.corners[2], g.corners[0], f);
             }
         }
     }
+}
+
+const Texture* RenderSystem::glyphTexture(const std::string& font, char32_t ch, float pixelSize) {
+    const GlyphKey key{font, ch, static_cast<int>(std::lround(pixelSize * 4))};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
+    const ui::GlyphBitmap g = ui::Font::named(font).rasterize(ch, pixelSize);
+    std::unique_ptr<Texture> t;
+    if (g.width > 0 && g.height > 0) {
+        t = std::make_unique<Texture>(g.width, g.height);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                t->setPixel(x, g.height - 1 - y, {255, 255, 255, g.pixels[static_cast<std::size_t>(y) * g.width + x]});
+    }
+    return glyphs_.emplace(key, std::move(t)).first->second.get();
 }
 
 void RenderSystem::updateVisibility() {
@@ -371,8 +311,8 @@ void RenderSystem::updateVisibility() {
     std::vector<View>& views = frameViews_;
     views.clear();
     for (const Camera* c : cams) views.push_back(c->view());
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
     for (const auto& ref : renderers_) {
+        if (!ref) continue;
         Renderer& r = *ref;
         bool visible = false;
         if (r.isActiveAndEnabled()) {
@@ -399,26 +339,6 @@ void RenderSystem::updateVisibility() {
                 t->onBecameInvisible();
         }
     }
-}
-
-void RenderSystem::writeScreenshot() {
-    if (screen_->savePng(screenshotPath_)) {
-        screenshotWritten_ = true;
-        Log::info("[RenderSystem] screenshot of frame " + std::to_string(screenshotFrame_) + " written to " +
-                  screenshotPath_);
-    } else {
-        Log::warning("[RenderSystem] the screenshot cannot be written to " + screenshotPath_);
-    }
-}
-
-void RenderSystem::pace() {
-    const int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-    const double step = 1.0 / fps;
-    const double now = steadySeconds();
-    if (nextFrameAt_ <= 0 || now - nextFrameAt_ > step) nextFrameAt_ = now;
-    nextFrameAt_ += step;
-    const double wait = nextFrameAt_ - now;
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 bool requestScreenshot(const std::string& path, int frame) {

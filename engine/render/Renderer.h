@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Material.h"
+#include "engine/render/RegistrationList.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,12 +64,14 @@ class Renderer : public Component {
     // Render system bookkeeping.
     std::uint64_t sequence() const { return sequence_; }
     void setVisibleFlag(bool visible) { visible_ = visible; }
+    ListSlot& listSlot() { return listSlot_; }
 
 private:
     mutable std::shared_ptr<Material> shared_;
     mutable std::string sharedName_; // the name `shared_` was made for
     std::shared_ptr<Material> instance_;
     std::uint64_t sequence_ = 0;
+    ListSlot listSlot_;
     bool visible_ = false;
 };
 

@@ -23,16 +23,32 @@ namespace engine::render {
 
 Texture::Texture(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
 
-void Texture::allocate() const { pixels_.assign(static_cast<std::size_t>(width_) * height_, Rgba8{}); }
-
-std::vector<Rgba8>& Texture::pixels() {
-    if (pixels_.empty()) allocate();
-    return pixels_;
+namespace {
+// Sets every pixel to one value.
+void fillPixels(std::vector<Rgba8>& px, Rgba8 p) {
+    const std::size_t n = px.size();
+    if (n == 0) return;
+    if (p.r == p.g && p.g == p.b && p.b == p.a) {
+        std::memset(static_cast<void*>(px.data()), p.r, n * sizeof(Rgba8));
+        return;
+    }
+    // One small block written pixel by pixel, then copied over the rest while it sits in the cache.
+    const std::size_t block = std::min<std::size_t>(n, 1024);
+    std::fill_n(px.data(), block, p);
+    for (std::size_t at = block; at < n; at += block)
+        std::memcpy(static_cast<void*>(px.data() + at), px.data(), std::min(block, n - at) * sizeof(Rgba8));
 }
+} // namespace
 
-const std::vector<Rgba8>& Texture::pixels() const {
-    if (pixels_.empty()) allocate();
-    return pixels_;
+void Texture::prepare(bool applyFill) const {
+    const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    if (pixels_.size() != n) {
+        pixels_.assign(n, applyFill && fillPending_ ? fill_ : Rgba8{});
+    } else if (applyFill && fillPending_) {
+        fillPixels(pixels_, fill_);
+    }
+    fillPending_ = false;
+    ready_ = true;
 }
 
 Rgba8 Texture::pixel(int x, int y) const {
@@ -46,19 +62,9 @@ void Texture::setPixel(int x, int y, Rgba8 value) {
 }
 
 void Texture::fill(Color c) {
-    const Rgba8 p = toRgba8(c);
-    auto& px = pixels();
-    const std::size_t n = px.size();
-    if (n == 0) return;
-    if (p.r == p.g && p.g == p.b && p.b == p.a) {
-        std::memset(static_cast<void*>(px.data()), p.r, n * sizeof(Rgba8));
-        return;
-    }
-    // One small block written pixel by pixel, then copied over the rest while it sits in the cache.
-    const std::size_t block = std::min<std::size_t>(n, 1024);
-    std::fill_n(px.data(), block, p);
-    for (std::size_t at = block; at < n; at += block)
-        std::memcpy(static_cast<void*>(px.data() + at), px.data(), std::min(block, n - at) * sizeof(Rgba8));
+    fill_ = toRgba8(c);
+    fillPending_ = true;
+    ready_ = false;
 }
 
 void Texture::reallocate(int width, int height) {
@@ -66,6 +72,8 @@ void Texture::reallocate(int width, int height) {
     height_ = std::max(0, height);
     pixels_.clear();
     pixels_.shrink_to_fit();
+    fillPending_ = false;
+    ready_ = false;
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {

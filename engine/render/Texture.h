@@ -1,8 +1,10 @@
 #pragma once
 // Pixel buffers: textures (sprite images, masks) and render textures that cameras and full-screen
 // passes draw into. Pixels are 8-bit RGBA, rows bottom to top, so pixel (0, 0) is the lower left.
-// A render texture allocates its pixels the first time something draws into or reads it, so that
-// headless runs can create screen-sized textures without paying for them.
+// A texture allocates its pixels the first time something draws into or reads it, so that headless
+// runs can create screen-sized textures without paying for them; a fill likewise waits for the next
+// use, so that a fill that is overwritten whole (a camera's clear under a full-screen pass) costs
+// nothing.
 
 #include "engine/core/Math.h"
 
@@ -45,9 +47,20 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    // The pixels, allocated (transparent black) on first use.
-    std::vector<Rgba8>& pixels();
-    const std::vector<Rgba8>& pixels() const;
+    // The pixels, allocated (transparent black) on first use, with a pending fill applied.
+    std::vector<Rgba8>& pixels() {
+        if (!ready_) prepare(true);
+        return pixels_;
+    }
+    const std::vector<Rgba8>& pixels() const {
+        if (!ready_) prepare(true);
+        return pixels_;
+    }
+    // The pixels for a caller that writes every one of them: a pending fill is dropped, not applied.
+    std::vector<Rgba8>& pixelsToOverwrite() {
+        if (!ready_) prepare(false);
+        return pixels_;
+    }
     // Whether the pixel memory exists yet.
     bool allocated() const { return !pixels_.empty() || width_ * height_ == 0; }
 
@@ -56,9 +69,8 @@ public:
     void setPixel(int x, int y, Rgba8 value);
     // Nearest-pixel sample at uv (0..1 from the lower left), clamped to the edges.
     Color sample(Vector2 uv) const {
-        if (pixels_.empty()) allocate();
         if (width_ == 0 || height_ == 0) return Color::clear();
-        return toColor(pixels_[texelIndex(uv)]);
+        return toColor(pixels()[texelIndex(uv)]);
     }
     // Index into pixels() of the texel nearest to uv, clamped; the texture must not be empty.
     std::size_t texelIndex(Vector2 uv) const {
@@ -67,7 +79,7 @@ public:
         const int y = fy <= 0 ? 0 : fy >= static_cast<float>(height_ - 1) ? height_ - 1 : static_cast<int>(fy);
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
-    // Fills every pixel with one colour.
+    // Fills every pixel with one colour (at the next use of the pixels).
     void fill(Color c);
 
     // Reads a PNG file; null when it cannot be read or decoded.
@@ -80,12 +92,17 @@ protected:
     void reallocate(int width, int height);
 
 private:
-    void allocate() const;
+    // Allocates the pixels if need be and, when `applyFill`, applies a pending fill.
+    void prepare(bool applyFill) const;
 
     int width_;
     int height_;
     std::string name_;
     mutable std::vector<Rgba8> pixels_;
+    Rgba8 fill_; // the colour of a pending fill
+    mutable bool fillPending_ = false;
+    // Allocated, and no fill pending: the one test on the way to the pixels.
+    mutable bool ready_ = false;
 };
 
 // A texture cameras and passes render into; `depthBits` and `randomWrite` are kept for the game's

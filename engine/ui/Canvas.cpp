@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -42,6 +43,14 @@ void Canvas::layout(Vector2 screen) {
     r.anchoredPosition = {};
     r.sizeDelta = {screen.x / s, screen.y / s};
     r.apply();
+}
+
+void Canvas::onEnable() {
+    if (UiSystem* ui = UiSystem::current()) ui->addCanvas(*this);
+}
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = UiSystem::current()) ui->removeCanvas(*this);
 }
 
 float CanvasScaler::scaleFor(Vector2 screen) const {

@@ -30,6 +30,9 @@ class Canvas : public Component {
     float scaleFactor() const;
     // Lays a root canvas over a screen of that size, then places every element below it.
     void layout(Vector2 screenSize);
+
+    void onEnable() override;
+    void onDisable() override;
 };
 
 // Scales a root canvas: a constant factor, or with the screen size against a reference resolution.

@@ -1,9 +1,9 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
-
-#include "engine/core/Objects.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -16,7 +16,7 @@ namespace engine::ui {
 
 ENGINE_MODULE(UiSystem, 20)
 
-UiSystem::UiSystem(Engine&) : colliderAt_(&physics::Physics2D::colliderAtPoint) {}
+UiSystem::UiSystem(Engine&) {}
 
 UiSystem* UiSystem::current() {
     Engine* e = Engine::currentOrNull();
@@ -31,10 +31,44 @@ void UiSystem::input() {
     clickColliders();
 }
 
+void UiSystem::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+namespace {
+// Where lookups meet an object: its scene's place among the loaded scenes, then its sibling index on
+// each level from the root down.
+std::vector<int> lookupPlace(const GameObject& g) {
+    std::vector<int> place;
+    for (const Transform* t = &g.transform(); t; t = t->parent()) place.push_back(t->siblingIndex());
+    const std::vector<Scene*>& scenes = SceneManager::loadedScenes();
+    place.push_back(static_cast<int>(std::find(scenes.begin(), scenes.end(), g.scene()) - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+} // namespace
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    // Few canvases, and the hierarchy may have changed since they were enabled: ordered on each call.
+    std::vector<std::pair<std::vector<int>, Canvas*>> placed;
+    for (const Ref<Canvas>& ref : canvases_)
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+            placed.emplace_back(lookupPlace(c->gameObject()), c);
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    out.reserve(placed.size());
+    for (const auto& p : placed) out.push_back(p.second);
+    return out;
+}
+
 void UiSystem::layoutCanvases() {
     const Vector2 screen = input::Input::screenSize();
-    for (Canvas* c : findObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) c->layout(screen);
+    for (Canvas* c : rootCanvases()) c->layout(screen);
 }
 
 std::vector<UiSystem::Layer> UiSystem::layers() const {
@@ -52,8 +86,7 @@ std::vector<UiSystem::Layer> UiSystem::layers() const {
             if (gr->isActiveAndEnabled()) out[layer].graphics.push_back(gr);
         for (Transform* child : g.transform().children()) walk(child->gameObject(), layer);
     };
-    for (Canvas* c : findObjectsOfType<Canvas>()) {
-        if (!c->isRootCanvas() || !c->isActiveAndEnabled()) continue;
+    for (Canvas* c : rootCanvases()) {
         out.push_back({rank(*c), c->sortingOrder, out.size(), c, {}});
         walk(c->gameObject(), out.size() - 1);
     }
@@ -92,7 +125,7 @@ std::vector<DrawList> UiSystem::drawLists() const {
 }
 
 void UiSystem::clickColliders() {
-    if (!colliderAt_) return;
+    if (!clickColliderAt_) return;
     std::vector<Vector2> presses;
     if (input::Input::getMouseButtonDown(0)) presses.push_back(input::Input::mousePosition());
     for (int i = 0; i < input::Input::touchCount(); ++i) {
@@ -100,9 +133,7 @@ void UiSystem::clickColliders() {
         if (t.phase == input::TouchPhase::Began) presses.push_back(t.position);
     }
     for (Vector2 p : presses) {
-        if (raycast(p)) continue; // the UI took this pointer
-        physics::Collider2D* collider = colliderAt_(screenToWorld(p));
-        if (collider && collider->alive()) physics::Physics2D::sendPointerClick(*collider);
+        if (!raycast(p)) clickColliderAt_(screenToWorld(p)); // else the UI took this pointer
     }
 }
 

@@ -27,12 +27,12 @@ public:
 
     void input() override;
 
-    // Seams until the render and physics modules provide them:
+    // Seams the render and physics modules set when the modules connect:
     // a screen point to a world point (default: the same numbers), through the main camera;
     void setScreenToWorld(std::function<Vector2(Vector2)> fn) { screenToWorld_ = std::move(fn); }
     Vector2 screenToWorld(Vector2 screen) const;
-    // the collider at a world point (default: none), whose object's components get onPointerClick;
-    void setColliderAt(std::function<physics::Collider2D*(Vector2)> fn) { colliderAt_ = std::move(fn); }
+    // "pointer clicked" to the collider at a world point, if one is there (default: none is);
+    void setClickColliderAt(std::function<void(Vector2)> fn) { clickColliderAt_ = std::move(fn); }
     // the rank of a sorting layer by name (default: 0 for every name).
     void setSortingLayerValue(std::function<int(const std::string&)> fn) { sortingLayerValue_ = std::move(fn); }
 
@@ -44,6 +44,13 @@ public:
     GameObject* raycast(Vector2 screen) const;
     // One list per canvas that sorts on its own, back to front.
     std::vector<DrawList> drawLists() const;
+
+    // Canvases register while enabled on an active object; the UI finds them here, not by a search.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    // The enabled root canvases on active objects, in lookup order (scenes in load order, then
+    // depth-first).
+    std::vector<Canvas*> rootCanvases() const;
 
     // Event systems register while enabled; the most recent one is current.
     void addEventSystem(EventSystem* es);
@@ -62,8 +69,9 @@ private:
     void clickColliders();
 
     std::function<Vector2(Vector2)> screenToWorld_;
-    std::function<physics::Collider2D*(Vector2)> colliderAt_;
+    std::function<void(Vector2)> clickColliderAt_;
     std::function<int(const std::string&)> sortingLayerValue_;
+    std::vector<Ref<Canvas>> canvases_; // in the order enabled
     std::vector<Ref<EventSystem>> eventSystems_;
 };
 

@@ -2,9 +2,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
@@ -237,6 +239,60 @@ TEST_F(InputFrames, TheQuitEventQuitsTheApplication) {
     in().push(InputEvent::quit());
     frames(1);
     EXPECT_TRUE(engine().quitRequested());
+}
+
+// A window's side of input as a test drives it: the events it holds go out at the next poll.
+class FakePlatform : public PlatformInput {
+public:
+    void pollEvents(InputSystem& input) override {
+        ++polls;
+        heldDuringPoll = Input::getKey(KeyCode::B);
+        for (const SDL_Event& e : pending) input.platformEvent(e);
+        pending.clear();
+    }
+    void showCursor(bool v) override { visible = v; }
+    void lockCursor(bool l) override { locked = l; }
+
+    std::vector<SDL_Event> pending;
+    int polls = 0;
+    bool heldDuringPoll = false;
+    bool visible = true;
+    bool locked = false;
+};
+
+SDL_Event sdlKey(bool down, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+TEST_F(InputFrames, APlatformFeedsEachInputStepBeforeTheQueueAndKeepsTheCursor) {
+    FakePlatform platform;
+    in().setPlatform(&platform);
+    platform.pending = {sdlKey(true, SDLK_a)};
+    in().push(InputEvent::keyDown(KeyCode::B));
+    frames(1);
+    EXPECT_EQ(platform.polls, 1);
+    EXPECT_TRUE(Input::getKeyDown(KeyCode::A));
+    EXPECT_FALSE(platform.heldDuringPoll) << "the platform's events come before the queued ones";
+    platform.pending = {sdlKey(false, SDLK_a)};
+    frames(1);
+    EXPECT_EQ(platform.polls, 2);
+    EXPECT_TRUE(Input::getKeyUp(KeyCode::A));
+
+    in().setCursorVisible(false);
+    in().setCursorLock(CursorLock::Locked);
+    EXPECT_FALSE(platform.visible);
+    EXPECT_TRUE(platform.locked);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    platform.pending = {quit};
+    frames(1);
+    EXPECT_TRUE(engine().quitRequested());
+    in().setPlatform(nullptr);
 }
 
 } // namespace

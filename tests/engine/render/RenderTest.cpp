@@ -2,6 +2,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -32,6 +33,16 @@ class VisibilityProbe : public Component {
     std::vector<bool> events;
 };
 ENGINE_REGISTER(VisibilityProbe)
+
+// Logs its object's name when it becomes visible, to a log the test names.
+class VisibleOrderProbe : public Component {
+    ENGINE_COMPONENT(VisibleOrderProbe, Component)
+
+    void onBecameVisible() override { log->push_back(gameObject().name()); }
+
+    std::vector<std::string>* log = nullptr;
+};
+ENGINE_REGISTER(VisibleOrderProbe)
 
 namespace {
 
@@ -240,6 +251,31 @@ TEST_F(Render, VisibilityCallbacksReachDisabledComponents) {
     EXPECT_EQ(probe.events, (std::vector<bool>{true, false, true, false, true, false}));
 }
 
+TEST_F(Render, RenderersRemovedBetweenFramesKeepTheOthersInRegistrationOrder) {
+    camera("Main", {0, 0, -10});
+    std::vector<std::string> log;
+    std::vector<SpriteRenderer*> rs;
+    auto add = [&](const std::string& name) {
+        SpriteRenderer& r = sprite("Red", {100, 0});
+        r.gameObject().setName(name);
+        r.gameObject().addComponent<VisibleOrderProbe>().log = &log;
+        rs.push_back(&r);
+    };
+    for (const char* name : {"s0", "s1", "s2", "s3", "s4", "s5"}) add(name);
+    frames(1);
+    // Removals on either side of a frame that closes the holes, then a newcomer.
+    destroyImmediate(rs[1]->gameObject());
+    destroyImmediate(rs[4]->gameObject());
+    frames(1);
+    destroyImmediate(rs[3]->gameObject());
+    add("s6");
+    destroyImmediate(rs[0]->gameObject());
+    add("s7");
+    for (std::size_t i : {2, 5, 6, 7}) rs[i]->transform().setPosition({0, 0});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s2", "s5", "s6", "s7"}));
+}
+
 TEST_F(Render, ScreenWorldRoundTripsAndMainCamera) {
     Camera& cam = camera("Main", {3, -2, -10}, 0, 5);
     cam.gameObject().setTag("MainCamera");
@@ -260,7 +296,8 @@ TEST_F(Render, ScreenWorldRoundTripsAndMainCamera) {
             EXPECT_NEAR(back.z, p.z, 1e-3);
         }
     }
-    frames(1); // the UI's screen-to-world seam goes through the main camera
+    // The UI's screen-to-world seam goes through the main camera, wired before the first frame.
+    ASSERT_EQ(Time::frameCount(), 0);
     cam.orthographicSize = 5;
     const Vector2 viaUi = ui::UiSystem::current()->screenToWorld({80, 50});
     EXPECT_NEAR(viaUi.x, 3, 1e-4);

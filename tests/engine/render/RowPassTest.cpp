@@ -12,7 +12,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace engine;
@@ -129,6 +131,19 @@ TEST(PixelRows, RowsMatchTheirOnePixelForms) {
     lerpRow(pa, pb, 77, chained, n);
     overRow(chained, pb, chained, n);
     for (int i = 0; i < n; ++i) ASSERT_EQ(chained[i], over8(lerp8(pa[i], pb[i], 77), pb[i])) << i;
+    // The two merged into one pass, apart and in place.
+    const auto c = pattern(n, 1, 8);
+    const Rgba8* pc = c->pixels().data();
+    for (int weight : {0, 77, 255}) {
+        Rgba8 merged[n], inPlace[n];
+        lerpOverRow(pa, pb, weight, pc, merged, n);
+        std::copy_n(pa, n, inPlace);
+        lerpOverRow(inPlace, pb, weight, pc, inPlace, n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(merged[i], over8(lerp8(pa[i], pb[i], weight), pc[i])) << weight << " at " << i;
+            ASSERT_EQ(inPlace[i], merged[i]) << weight << " at " << i;
+        }
+    }
 
     // Destinations with opaque runs (the fast form) and transparent or partial pixels among them.
     Rgba8 blended[n], expected[n];
@@ -154,6 +169,16 @@ TEST(PixelRows, TextureFillReachesEveryPixel) {
             t.fill(c);
             for (int x = 0; x < w; ++x) ASSERT_EQ(t.pixel(x, 0), toRgba8(c)) << w << " at " << x;
         }
+    // A fill waits for the next use: a pixel written meanwhile lands on the filled texture, and a
+    // caller overwriting every pixel drops the fill for good.
+    Texture t(4, 1);
+    t.fill(Color::white());
+    t.setPixel(1, 0, {1, 2, 3, 4});
+    EXPECT_EQ(t.pixel(0, 0), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(t.pixel(1, 0), (Rgba8{1, 2, 3, 4}));
+    t.fill(Color::black());
+    std::fill(t.pixelsToOverwrite().begin(), t.pixelsToOverwrite().end(), Rgba8{5, 6, 7, 8});
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(t.pixel(x, 0), (Rgba8{5, 6, 7, 8})) << x;
 }
 
 TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
@@ -188,6 +213,41 @@ TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
                 ASSERT_EQ(target.pixel(x, y).a == 255, inside) << "quad at " << q.o.x << " pixel " << x << "," << y;
             }
     }
+}
+
+TEST(Rasterizer, QuadsBeyondTheIntRangeAreClampedToTheTarget) {
+    // Corners past the int range in pixels (a sprite a billion units wide, a huge scale), past float
+    // range and NaN: covering quads fill the target, the others draw nothing, none converts out of range.
+    constexpr float big = 1e9f * 72, huge = 1e30f, inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vector2 o, lr, ul;
+        bool covers;
+    } cases[] = {{"a billion units wide", {-big, -big}, {big, -big}, {-big, big}, true},
+                 {"scaled by 1e30", {-huge, -huge}, {huge, -huge}, {-huge, huge}, true},
+                 {"rotated and huge", {0, -huge}, {huge, 0}, {-huge, 0}, true},
+                 {"wholly to the right", {1e12f, 0}, {2e12f, 0}, {1e12f, 1e12f}, false},
+                 {"wholly below", {0, -2e12f}, {1e12f, -2e12f}, {0, -1e12f}, false},
+                 {"infinite", {-inf, -inf}, {inf, -inf}, {-inf, inf}, false},
+                 {"NaN corner", {nan, 0}, {10, 0}, {0, 10}, false}};
+    Texture image(2, 2);
+    image.fill(Color::white());
+    const Texture* const mains[] = {nullptr, &image};
+    for (const Case& c : cases)
+        for (const Texture* main : mains) {
+            Texture target(13, 7);
+            target.fill(Color::clear());
+            Rasterizer raster(target, View{{6.5f, 3.5f}, 6.5f, 3.5f});
+            Fragment f;
+            f.solid = Color::white();
+            f.main = main;
+            raster.drawQuadPixels(c.o, c.lr, c.ul, f);
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 13; ++x)
+                    ASSERT_EQ(target.pixel(x, y).a, c.covers ? 255 : 0)
+                        << c.what << (main ? " textured" : " solid") << " at " << x << "," << y;
+        }
 }
 
 class SpritePlacement : public testsupport::EngineTest {

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Window.h"
+#include "engine/render/WindowPresenter.h"
 
 #include <SDL.h>
 

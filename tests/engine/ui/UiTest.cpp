@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -247,9 +248,9 @@ TEST_F(Ui, PointerOverUiDoesNotReachTheColliderBehind) {
     std::vector<Vector2> asked;
     UiSystem& ui = *UiSystem::current();
     ui.setScreenToWorld([](Vector2 s) { return s * 0.01f; });
-    ui.setColliderAt([&](Vector2 world) -> physics::Collider2D* {
+    ui.setClickColliderAt([&](Vector2 world) {
         asked.push_back(world);
-        return &collider;
+        physics::Physics2D::sendPointerClick(collider);
     });
     frames(1);
 
@@ -267,6 +268,38 @@ TEST_F(Ui, PointerOverUiDoesNotReachTheColliderBehind) {
     EXPECT_EQ(target.colliderClicks, 2) << "touches are pointers too";
     push(InputEvent::touch(3, engine::input::TouchPhase::Ended, screen({400, 100})));
     frames(1);
+}
+
+TEST_F(Ui, CanvasesAreListedWhileEnabledInLookupOrder) {
+    UiSystem& ui = *UiSystem::current();
+    auto canvasNamed = [](const std::string& name) -> Canvas& {
+        GameObject& g = GameObject::create(name);
+        rectTransformOf(g);
+        return g.addComponent<Canvas>();
+    };
+    Canvas& second = canvasNamed("Second");
+    Canvas& nested = canvasNamed("Nested");
+    nested.transform().setParent(&second.transform(), false);
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(ui.rootCanvases(), (List{canvas, &second})) << "a nested canvas is no root";
+
+    second.transform().setSiblingIndex(0);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas})) << "the order follows the hierarchy";
+    canvas->setEnabled(false);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second}));
+    second.gameObject().setActive(false);
+    EXPECT_EQ(ui.rootCanvases(), (List{})) << "an inactive object's canvas leaves the list";
+    second.gameObject().setActive(true);
+    canvas->setEnabled(true);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas}));
+
+    // A later scene's canvases come after; a destroyed canvas is gone.
+    SceneManager::setActiveScene(&SceneManager::createScene("Later"));
+    Canvas& later = canvasNamed("Later");
+    later.transform().setSiblingIndex(0);
+    EXPECT_EQ(ui.rootCanvases(), (List{&second, canvas, &later}));
+    destroyImmediate(second.gameObject());
+    EXPECT_EQ(ui.rootCanvases(), (List{canvas, &later}));
 }
 
 TEST_F(Ui, SliderToggleAndPointerEventsFollowThePointer) {
