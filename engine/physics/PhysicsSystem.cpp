@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Project.h"
@@ -74,6 +75,16 @@ PhysicsSystem* PhysicsSystem::find() {
 
 void PhysicsSystem::fixedStep() { impl_->step(); }
 void PhysicsSystem::shutdown() { impl_->shuttingDown = true; }
+
+void PhysicsSystem::hashState(StateHasher& hasher) const {
+    for (const Body2D* body : impl_->bodies) {
+        hasher.add(body->gameObject().name());
+        hasher.add(body->position());
+        hasher.add(body->rotation());
+        hasher.add(body->velocity());
+        hasher.add(body->angularVelocity());
+    }
+}
 void PhysicsSystem::sync() { impl_->sync(); }
 
 PhysicsSystem::Impl::Impl(Engine& e) : engine(e), world(toB2(data::Project::settings().gravity)) {
