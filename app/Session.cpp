@@ -26,8 +26,9 @@ int Session::start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(eo);
     if (!options_.screenshotFile.empty())
         engine::render::requestScreenshot(options_.screenshotFile,
-                                          options_.screenshotFrame > 0 ? options_.screenshotFrame
-                                                                       : (options_.frames > 0 ? options_.frames : 1));
+                                          options_.screenshotFrame > 0
+                                              ? options_.screenshotFrame
+                                              : (options_.frames > 0 ? options_.frames : 1));
     if (!options_.replayFile.empty() && !engine::input::startReplay(options_.replayFile, error)) {
         error = "--replay refused: " + error;
         return 2;

@@ -77,7 +77,8 @@ public:
     // The frame participants (module systems and added ones), in frame order.
     std::vector<System*> systems() const {
         std::vector<System*> out;
-        for (const auto& e : systems_) out.push_back(e.system);
+        for (const auto& e : systems_)
+            out.push_back(e.system);
         return out;
     }
     // The module system of type T created by this engine, or null.

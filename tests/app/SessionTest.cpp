@@ -36,9 +36,10 @@ namespace {
 class GameRun {
 public:
     explicit GameRun(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--new-game", "--headless", "--user-dir", user_.path(), "--log",
-                                         user_.path() + "/timelamp.log",
-                                         "--data", testsupport::repoData()};
+        std::vector<std::string> args = {"--new-game", "--headless",
+                                         "--user-dir", user_.path(),
+                                         "--log",      user_.path() + "/timelamp.log",
+                                         "--data",     testsupport::repoData()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         auto options = app::parseOptions(args, error);
@@ -75,11 +76,17 @@ TEST(StateHash, TwoRunsOfTheSameDataAndSeedAgreeAndEveryPartOfTheStateCounts) {
     auto* player = findObjectOfType<physics::Body2D>();
     ASSERT_TRUE(checkpoint && player);
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"an object moves by a hair", [&] { checkpoint->transform().translate({1e-5f, 0, 0}); }},
+        {"an object moves by a hair",
+         [&] {
+             checkpoint->transform().translate({1e-5f, 0, 0});
+         }},
         {"an object turns", [&] { checkpoint->transform().rotate(1); }},
         {"an object is renamed", [&] { checkpoint->setName("Checkpoint2"); }},
         {"an object is deactivated", [&] { checkpoint->setActive(false); }},
-        {"a body speeds up", [&] { player->setVelocity(player->velocity() + Vector2{0, 1e-4f}); }},
+        {"a body speeds up",
+         [&] {
+             player->setVelocity(player->velocity() + Vector2{0, 1e-4f});
+         }},
         {"a body spins", [&] { player->setAngularVelocity(5); }},
         {"the time moves on", [&] { second.session().engine().clock().time += 1e-6; }},
     };
@@ -124,7 +131,8 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["frame"], 60);
     std::vector<std::string> scenes;
-    for (const auto& s : dump["scenes"]) scenes.push_back(s["name"]);
+    for (const auto& s : dump["scenes"])
+        scenes.push_back(s["name"]);
     EXPECT_THAT(scenes, ::testing::ElementsAre("KeptAcrossLoads", "2_Field", "Character"));
 
     auto object = [&](const std::string& scene, const std::string& path) {
@@ -150,7 +158,8 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     EXPECT_EQ(component("Body2D")["fields"]["mass"], 1.0) << "fields through the reflection table";
     const nlohmann::json refs = component("DumpProbe")["fields"];
     EXPECT_EQ(refs["target"], (nlohmann::json{{"scene", "2_Field"}, {"object", "Checkpoint"}}));
-    EXPECT_EQ(refs["place"], (nlohmann::json{{"scene", "Character"}, {"object", "Player"}, {"component", "Transform"}}));
+    EXPECT_EQ(refs["place"],
+              (nlohmann::json{{"scene", "Character"}, {"object", "Player"}, {"component", "Transform"}}));
     EXPECT_TRUE(refs["nothing"].is_null());
 }
 
@@ -163,7 +172,8 @@ TEST(StateDump, TheProgramWritesItAtExitAndRefusesAPlaceItCannotWrite) {
     testsupport::TempDir dir;
     {
         GameRun run({"--frames", "3", "--dump-state", dir.path() + "/state.json"});
-        while (!run.session().done()) run.session().step();
+        while (!run.session().done())
+            run.session().step();
         ASSERT_TRUE(run.session().finish());
     }
     EXPECT_THAT(io::readText(dir.path() + "/state.json").value_or(""), HasSubstr(R"("frame": 3)"));
