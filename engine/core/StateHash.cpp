@@ -1,5 +1,6 @@
 #include "engine/core/StateHash.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -71,6 +72,9 @@ void StateHasher::add(Quaternion q) {
 }
 
 std::uint64_t stateHash(Engine& engine) {
+    // Scenes are reached through the running engine's scene manager.
+    ENGINE_ASSERT(Engine::currentOrNull() == &engine);
+    ENGINE_ASSERT_MAIN_THREAD();
     StateHasher h;
     const Clock& clock = engine.clock();
     h.add(static_cast<std::uint64_t>(clock.frameCount));

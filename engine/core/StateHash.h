@@ -35,7 +35,7 @@ private:
     std::uint64_t hash_ = 14695981039346656037ull;
 };
 
-// The hash of this engine's state now (call between frames).
+// The hash of the engine's state now; the engine must be the running one (call between frames).
 std::uint64_t stateHash(Engine& engine);
 // The hash as 16 lower-case hex digits.
 std::string formatStateHash(std::uint64_t hash);

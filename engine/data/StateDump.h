@@ -7,8 +7,9 @@
 //     {"path":"Engine/Child","active":true,"activeInHierarchy":true,"position":{"x":0,"y":0,"z":0},
 //      "components":[{"type":"GameController","enabled":true,"fields":{"currentlevel":1,..}},..]},..]},..]}
 //
-// Objects come depth-first in child order, inactive ones included; the Transform is given by
-// "position" (world) and not listed among the components.
+// Scenes come in load order and objects depth-first in child order, inactive ones included; the
+// Transform is given by "position" (world) and not listed among the components. Keys within an
+// object are written in alphabetical order.
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -75,6 +75,7 @@ PhysicsSystem* PhysicsSystem::find() {
 
 void PhysicsSystem::fixedStep() { impl_->step(); }
 void PhysicsSystem::shutdown() { impl_->shuttingDown = true; }
+void PhysicsSystem::sync() { impl_->sync(); }
 
 void PhysicsSystem::hashState(StateHasher& hasher) const {
     for (const Body2D* body : impl_->bodies) {
@@ -85,7 +86,6 @@ void PhysicsSystem::hashState(StateHasher& hasher) const {
         hasher.add(body->angularVelocity());
     }
 }
-void PhysicsSystem::sync() { impl_->sync(); }
 
 PhysicsSystem::Impl::Impl(Engine& e) : engine(e), world(toB2(data::Project::settings().gravity)) {
     const auto& s = data::Project::settings();
