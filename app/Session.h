@@ -28,7 +28,6 @@ public:
     bool finish();
 
     engine::Engine& engine() { return *engine_; }
-    const Options& options() const { return options_; }
 
 private:
     Options options_;
