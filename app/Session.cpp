@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/StateHash.h"
@@ -64,6 +65,7 @@ int Session::start(std::string& error) {
 }
 
 void Session::step() {
+    ENGINE_ASSERT(engine_);
     engine_->step();
     ++frames_;
     if (options_.stateHashEvery > 0 && engine_->clock().frameCount % options_.stateHashEvery == 0)
@@ -71,6 +73,7 @@ void Session::step() {
 }
 
 bool Session::done() const {
+    ENGINE_ASSERT(engine_);
     return (options_.frames >= 0 && frames_ >= options_.frames) || engine_->quitRequested();
 }
 
