@@ -19,7 +19,8 @@ public:
 
     // Boots the run: 0 when it is up, else the program's exit status with `error` set to one line.
     int start(std::string& error);
-    // Runs one frame (after a successful start), then logs the state hash when --state-hash is due (frame count a multiple of N).
+    // Runs one frame (after a successful start), then logs the state hash when --state-hash is due
+    // (frame count a multiple of N).
     void step();
     // Whether the frames of --frames have run or the game asked to quit.
     bool done() const;
