@@ -2,6 +2,8 @@
 
 #include "engine/io/NumberText.h"
 
+#include <type_traits>
+
 namespace app {
 
 std::string usage() {
@@ -17,6 +19,9 @@ std::string usage() {
            "  --screenshot-frame N  the frame to capture (default: the last frame of --frames, else 1)\n"
            "  --replay FILE     drive the run from a recorded input file\n"
            "  --record FILE     record this run's input to FILE\n"
+           "  --state-hash N    log \"[StateHash] frame F HASH\" every N frames (F: the frame count,\n"
+           "                    HASH: 16 hex digits of the state hash)\n"
+           "  --dump-state FILE at exit, write the scenes and their objects as JSON to FILE\n"
            "  --new-game        start a new game once the boot scene is up\n"
            "  --continue        continue from the last checkpoint once the boot scene is up\n"
            "  --help            show this text\n";
@@ -34,7 +39,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             out = args[++i];
             return true;
         };
-        std::string v;
+        // A whole number in [least, most]; `takes` says what the option wants in its error text.
+        auto number = [&](auto& out, long long least, long long most, const char* takes) {
+            std::string v;
+            if (!value(v)) return false;
+            auto n = engine::io::parseInt(v);
+            if (!n || *n < least || *n > most) {
+                error = a + " takes " + takes + ", not '" + v + "'";
+                return false;
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(*n);
+            return true;
+        };
+        bool ok = true;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--new-game") {
@@ -44,47 +61,34 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
-            auto n = engine::io::parseInt(v);
-            if (!n || *n < 0 || *n > 2147483647) {
-                error = "--frames takes a whole number of frames, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.frames = static_cast<int>(*n);
+            ok = number(o.frames, 0, 2147483647, "a whole number of frames");
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            auto n = engine::io::parseInt(v);
-            if (!n || *n < 0 || *n > 4294967295LL) {
-                error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.seed = static_cast<std::uint32_t>(*n);
+            ok = number(o.seed, 0, 4294967295LL, "a whole number from 0 to 4294967295");
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            ok = value(o.scene);
         } else if (a == "--data") {
-            if (!value(o.dataDir)) return std::nullopt;
+            ok = value(o.dataDir);
         } else if (a == "--user-dir") {
-            if (!value(o.userDir)) return std::nullopt;
+            ok = value(o.userDir);
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return std::nullopt;
+            ok = value(o.screenshotFile);
         } else if (a == "--screenshot-frame") {
-            if (!value(v)) return std::nullopt;
-            auto n = engine::io::parseInt(v);
-            if (!n || *n < 1 || *n > 2147483647) {
-                error = "--screenshot-frame takes a frame number from 1, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.screenshotFrame = static_cast<int>(*n);
+            ok = number(o.screenshotFrame, 1, 2147483647, "a frame number from 1");
         } else if (a == "--replay") {
-            if (!value(o.replayFile)) return std::nullopt;
+            ok = value(o.replayFile);
         } else if (a == "--record") {
-            if (!value(o.recordFile)) return std::nullopt;
+            ok = value(o.recordFile);
+        } else if (a == "--state-hash") {
+            ok = number(o.stateHashEvery, 1, 2147483647, "a number of frames from 1");
+        } else if (a == "--dump-state") {
+            ok = value(o.dumpStateFile);
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            ok = value(o.logFile);
         } else {
             error = "unknown option '" + a + "' (see --help)";
-            return std::nullopt;
+            ok = false;
         }
+        if (!ok) return std::nullopt;
     }
     if (o.newGame && o.continueGame) {
         error = "--new-game and --continue exclude each other";

@@ -20,6 +20,8 @@ struct Options {
     std::uint32_t seed = 0;
     std::string replayFile;
     std::string recordFile;
+    int stateHashEvery = 0; // 0: no state-hash lines
+    std::string dumpStateFile;
     bool newGame = false;
     bool continueGame = false;
     bool help = false;

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class StateHasher;
+
 struct EngineOptions {
     std::string dataDir = "data";
     std::string userDir;  // empty: TIMELAMP_DATA_DIR, XDG_DATA_HOME or ~/.local/share
@@ -38,6 +40,8 @@ public:
     virtual void render() {}
     // Called once when the engine shuts down, before the objects are destroyed.
     virtual void shutdown() {}
+    // Adds the module's own state to a state hash (engine/core/StateHash.h), in a fixed order.
+    virtual void hashState(StateHasher&) const {}
 };
 
 // A module registers a factory for its System; every engine creates one of each, in order.
@@ -73,6 +77,13 @@ public:
     // Adds a frame participant; lower order runs first within each phase. Not owned.
     void addSystem(System* system, int order = 0);
     void removeSystem(System* system);
+    // The frame participants (module systems and added ones), in frame order.
+    std::vector<System*> systems() const {
+        std::vector<System*> out;
+        for (const auto& e : systems_)
+            out.push_back(e.system);
+        return out;
+    }
     // The module system of type T created by this engine, or null.
     template <class T>
     T* system() const {

@@ -39,7 +39,7 @@ void Time::setVSyncCount(int count) { clock().vSyncCount = std::clamp(count, 0, 
 
 double Time::headlessFrameStep() {
     int fps = clock().targetFrameRate;
-    return fps > 0 ? 1.0 / fps : 1.0 / 60.0;
+    return 1.0 / (fps > 0 ? fps : clock().projectFrameRate);
 }
 
 } // namespace engine

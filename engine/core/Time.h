@@ -17,6 +17,7 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     int targetFrameRate = -1;     // -1: not set
+    int projectFrameRate = 60;    // the project's frame rate, stepped headless while no target is set
     int vSyncCount = 1;
     bool inFixedStep = false;
 };
@@ -49,7 +50,8 @@ public:
     static void setTargetFrameRate(int fps);
     static int vSyncCount();
     static void setVSyncCount(int count);
-    // The frame step a headless run uses: 1 / target frame rate, or 1/60 when none is set.
+    // The frame step a headless run uses: 1 / target frame rate, or 1 / the project's frame rate when
+    // no target is set.
     static double headlessFrameStep();
 };
 

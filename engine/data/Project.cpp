@@ -2,6 +2,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -69,6 +70,12 @@ void Project::load(const std::string& dataDir) {
         take(j, "product", s.productName);
         take(j, "bootScene", s.bootScene);
         take(j, "scenes", s.scenes);
+        take(j, "targetFrameRate", s.targetFrameRate);
+        if (s.targetFrameRate <= 0) {
+            Log::warning("[Project] targetFrameRate must be above 0; using " +
+                         std::to_string(ProjectSettings::defaultFrameRate) + ".");
+            s.targetFrameRate = ProjectSettings::defaultFrameRate;
+        }
     }
     if (auto j = readSettingsFile(dataDir, "tags.json"); j.is_object()) {
         take(j, "tags", s.tags);
@@ -115,6 +122,7 @@ const ProjectSettings& Project::settings() { return current(); }
 void Project::set(ProjectSettings settings) {
     current() = std::move(settings);
     LayerMask::setLayerNames(current().layers);
+    Time::clock().projectFrameRate = current().targetFrameRate;
 }
 
 int Project::buildIndexOf(std::string_view scene) {

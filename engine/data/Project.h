@@ -2,7 +2,8 @@
 // Project settings from data/project/: the scene list, the boot scene, tags, the 32 layers with their
 // collision matrix, and physics settings.
 //
-//   build.json   {"company":"..","product":"..","bootScene":"..","scenes":["Boot","Menu",..]}
+//   build.json   {"company":"..","product":"..","bootScene":"..","scenes":["Boot","Menu",..],
+//                 "targetFrameRate":90}
 //   tags.json    {"tags":[".."], "layers":{"8":"Player",..},
 //                 "ignoreCollisions":[["Player","Ladder"],..]}   (every other pair collides)
 //   physics.json {"gravity":{"x":0,"y":-9.81}, "queriesHitTriggers":true, "queriesStartInColliders":true}
@@ -24,6 +25,9 @@ struct ProjectSettings {
     std::string productName = "timelamp";
     std::string bootScene;
     std::vector<std::string> scenes;
+    // Frames per second until the game sets a target; headless runs step 1 / this.
+    static constexpr int defaultFrameRate = 60;
+    int targetFrameRate = defaultFrameRate;
     std::vector<std::string> tags = {"Untagged", "MainCamera", "Player", "EditorOnly", "Respawn", "Finish",
                                      "GameController"};
     std::array<std::string, 32> layers{};

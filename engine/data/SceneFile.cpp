@@ -320,16 +320,10 @@ private:
         json components = json::array();
         for (const auto& c : object.components()) {
             if (!c->alive() || c.get() == &t) continue;
-            const TypeInfo& type = c->typeInfo();
-            json fields = json::object();
-            for (const auto& [declaring, field] : type.allFields()) {
-                void* self = declaring->fromComponent ? declaring->fromComponent(c.get()) : c.get();
-                fields[field->name] = writeSceneValue(*field->type, field->access(self), *this);
-            }
-            components.push_back(json{{"type", type.name},
+            components.push_back(json{{"type", c->typeInfo().name},
                                       {"id", ids_.at(c->objectId())},
                                       {"enabled", c->enabled()},
-                                      {"fields", std::move(fields)}});
+                                      {"fields", describeFields(*c, *this)}});
         }
         out["components"] = std::move(components);
         json children = json::array();
@@ -344,6 +338,15 @@ private:
 };
 
 } // namespace
+
+json describeFields(Component& component, const SceneWriteContext& context) {
+    json fields = json::object();
+    for (const auto& [declaring, field] : component.typeInfo().allFields()) {
+        void* self = declaring->fromComponent ? declaring->fromComponent(&component) : &component;
+        fields[field->name] = writeSceneValue(*field->type, field->access(self), context);
+    }
+    return fields;
+}
 
 LoadResult buildObjects(const json& doc, std::string_view fileLabel) {
     return Builder(fileLabel).run(doc);

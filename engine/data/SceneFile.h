@@ -53,9 +53,12 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 
 namespace data {
+
+class SceneWriteContext;
 
 struct LoadResult {
     bool ok = false;
@@ -76,6 +79,9 @@ bool parseFile(const std::string& path, nlohmann::json& out, std::string& error)
 // The live objects with their subtrees, in the file format. Ids follow depth-first order (object,
 // transform, components, then children); references to objects outside the set are external.
 nlohmann::json describe(const std::vector<GameObject*>& roots);
+// The scene-file values of a component's data fields by name (base types' fields first); references
+// go through the context.
+nlohmann::json describeFields(Component& component, const SceneWriteContext& context);
 
 // The parsed data/prefabs/<name>.json under the current data folder, read once and kept; null (and
 // one log line) when it is missing or malformed.

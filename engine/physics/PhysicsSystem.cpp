@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Project.h"
@@ -84,6 +85,16 @@ void PhysicsSystem::connect() {
 
 void PhysicsSystem::shutdown() { impl_->shuttingDown = true; }
 void PhysicsSystem::sync() { impl_->sync(); }
+
+void PhysicsSystem::hashState(StateHasher& hasher) const {
+    for (const Body2D* body : impl_->bodies) {
+        hasher.add(body->gameObject().name());
+        hasher.add(body->position());
+        hasher.add(body->rotation());
+        hasher.add(body->velocity());
+        hasher.add(body->angularVelocity());
+    }
+}
 
 PhysicsSystem::Impl::Impl(Engine& e) : engine(e), world(toB2(data::Project::settings().gravity)) {
     const auto& s = data::Project::settings();

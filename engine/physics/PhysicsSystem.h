@@ -25,6 +25,8 @@ public:
     // One simulation step of the fixed time step, then its contact callbacks.
     void fixedStep() override;
     void shutdown() override;
+    // Every registered body in registration order: its object's name, pose and velocities.
+    void hashState(StateHasher& hasher) const override;
 
     // Brings the simulation up to date with components and transforms (before a step or a query).
     void sync();

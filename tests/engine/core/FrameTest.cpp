@@ -64,10 +64,10 @@ TEST_F(Frame, TimeScaleZeroStopsScaledClocksAndFixedSteps) {
 }
 
 TEST_F(Frame, HeadlessStepIsOneOverTheTargetRate) {
-    EXPECT_DOUBLE_EQ(Time::headlessFrameStep(), 1.0 / 60.0);
-    Time::setTargetFrameRate(90);
+    EXPECT_DOUBLE_EQ(Time::headlessFrameStep(), 1.0 / 90.0) << "the project's frame rate";
+    Time::setTargetFrameRate(50);
     engine().step();
-    EXPECT_NEAR(Time::deltaTime(), 1.0f / 90.0f, 1e-7f);
+    EXPECT_NEAR(Time::deltaTime(), 1.0f / 50.0f, 1e-7f);
     EXPECT_EQ(Time::frameCount(), 1);
 }
 

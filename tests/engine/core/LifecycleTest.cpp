@@ -97,7 +97,7 @@ TEST_F(Lifecycle, DestroyImmediateNullsRefsAtOnceAndDelayedDestroyWaits) {
     EXPECT_FALSE(ra);
     EXPECT_EQ(find("A"), nullptr);
     destroy(b, 0.1f);
-    frames(5); // 5/60 s < 0.1 s
+    frames(8); // 8/90 s < 0.1 s
     EXPECT_TRUE(rb);
     frames(2);
     EXPECT_FALSE(rb);

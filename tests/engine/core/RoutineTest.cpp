@@ -65,10 +65,10 @@ TEST_F(Routines, ScaledDelayStandsStillWhileTimeScaleIsZero) {
     host->startRoutine(host->afterSeconds(0.5, "scaled"));
     host->startRoutine(host->afterRealSeconds(0.5));
     Time::setTimeScale(0);
-    frames(60);
+    frames(90);
     EXPECT_THAT(host->log, ElementsAre("real"));
     Time::setTimeScale(1);
-    frames(29);
+    frames(44);
     EXPECT_THAT(host->log, ElementsAre("real"));
     frames(2);
     EXPECT_THAT(host->log, ElementsAre("real", "scaled"));

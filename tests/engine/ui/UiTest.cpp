@@ -141,17 +141,17 @@ TEST_F(Ui, NavigationMovesTheSelectionWithRepeatDelayAndRate) {
     };
     push(InputEvent::keyDown(KeyCode::DownArrow));
     std::vector<int> seen;
-    for (int f = 0; f < 40; ++f) {
+    for (int f = 0; f < 60; ++f) {
         frames(1);
         seen.push_back(selectedIndex());
     }
-    // At 60 frames a second: a move at once, the first repeat after 0.5 s, the next 0.1 s later.
+    // At 90 frames a second: a move at once, the first repeat after 0.5 s, the next 0.1 s later.
     EXPECT_EQ(seen[0], 1);
-    EXPECT_EQ(seen[29], 1);
-    EXPECT_EQ(seen[30], 2);
-    EXPECT_EQ(seen[35], 2);
-    EXPECT_EQ(seen[36], 3);
-    EXPECT_EQ(seen[39], 3) << "nothing below the last";
+    EXPECT_EQ(seen[44], 1);
+    EXPECT_EQ(seen[45], 2);
+    EXPECT_EQ(seen[53], 2);
+    EXPECT_EQ(seen[54], 3);
+    EXPECT_EQ(seen[59], 3) << "nothing below the last";
     push(InputEvent::keyUp(KeyCode::DownArrow));
     frames(1);
 
