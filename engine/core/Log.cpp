@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/io/Files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -77,7 +79,7 @@ bool Log::openFile(const std::string& path) {
         state.file = nullptr;
         return true;
     }
-    std::FILE* const file = std::fopen(path.c_str(), "a");
+    std::FILE* const file = io::openAppendStream(path);
     if (!file) {
         const int error = errno;
         lock.unlock();
