@@ -53,10 +53,12 @@ DurableWriter& DurableWriter::shared() {
 
 DurableWriter::~DurableWriter() { stop(); }
 
-void DurableWriter::sync(std::vector<std::string> files, std::vector<std::string> folders) {
+void DurableWriter::sync(std::vector<std::string> files, std::vector<std::string> folders,
+                         std::vector<int> release) {
     const std::lock_guard lock(mutex_);
     addPending(files_, std::move(files));
     addPending(folders_, std::move(folders));
+    release_.insert(release_.end(), release.begin(), release.end());
     ++queued_;
     if (!thread_.joinable()) thread_ = std::thread(&DurableWriter::run, this);
     wake_.notify_one();
@@ -93,11 +95,13 @@ void DurableWriter::deliverReports() {
 void DurableWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !files_.empty() || !folders_.empty(); });
-        if (files_.empty() && folders_.empty()) return;
+        wake_.wait(lock, [&] { return stopping_ || !files_.empty() || !folders_.empty() || !release_.empty(); });
+        if (files_.empty() && folders_.empty() && release_.empty()) return;
         std::vector<std::string> files, folders, failures;
+        std::vector<int> release;
         files.swap(files_);
         folders.swap(folders_);
+        release.swap(release_);
         const std::uint64_t batch = queued_;
         lock.unlock();
         // Files first, then the folders whose entries name them.
@@ -107,6 +111,7 @@ void DurableWriter::run() {
         for (const std::string& folder : folders)
             if (std::string why = syncPath(folder, O_DIRECTORY); !why.empty())
                 failures.push_back("[DurableWriter] cannot make the folder " + folder + " durable: " + why);
+        for (const int fd : release) ::close(fd);
         lock.lock();
         reports_.insert(reports_.end(), failures.begin(), failures.end());
         finished_ = batch;

@@ -22,7 +22,9 @@ public:
 
     // Queues an fsync of each file, then of each folder (which makes their renames durable), after
     // everything queued before; starts the thread when it is not running. Any thread may call it.
-    void sync(std::vector<std::string> files, std::vector<std::string> folders);
+    // `release` are descriptors of replaced files, closed once the batch is durable: the last close
+    // of a replaced file frees its blocks, which costs ext4 a fifth of a millisecond per file.
+    void sync(std::vector<std::string> files, std::vector<std::string> folders, std::vector<int> release = {});
     // Blocks until everything queued before the call is durable (or has failed).
     void flush();
     // Finishes the queue and ends the thread; a later sync starts a new one. Not to be called while
@@ -40,6 +42,7 @@ private:
     std::thread thread_;
     std::vector<std::string> files_;
     std::vector<std::string> folders_;
+    std::vector<int> release_;
     std::vector<std::string> reports_;
     std::uint64_t queued_ = 0;
     std::uint64_t finished_ = 0;

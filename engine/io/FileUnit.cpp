@@ -69,17 +69,25 @@ std::vector<std::string> foldersOf(const std::string& journalPath, const std::ve
 // queues durability. False, with the journal kept for a later attempt, when a rename fails.
 bool rollForward(const std::string& journalPath, const std::vector<Entry>& entries) {
     std::vector<std::string> targets;
+    std::vector<int> replaced;
+    const auto hold = [&](const std::string& path) {
+        if (const int fd = holdExisting(path); fd >= 0) replaced.push_back(fd);
+    };
     for (const Entry& e : entries) {
+        hold(e.target);
         if (::rename(e.temporary.c_str(), e.target.c_str()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            for (const int fd : replaced) ::close(fd);
             Log::warning("[FileUnit] cannot move " + e.temporary + " to " + e.target + ": " +
-                         std::generic_category().message(errno) + "; the unit stays pending in " + journalPath);
+                         std::generic_category().message(error) + "; the unit stays pending in " + journalPath);
             return false;
         }
         targets.push_back(e.target);
     }
+    hold(journalPath);
     ::unlink(journalPath.c_str());
     std::vector<std::string> folders = foldersOf(journalPath, targets);
-    DurableWriter::shared().sync(std::move(targets), std::move(folders));
+    DurableWriter::shared().sync(std::move(targets), std::move(folders), std::move(replaced));
     return true;
 }
 

@@ -26,11 +26,13 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size) {
     removeStaleTemporaries(folder, plainTag);
     const auto temp = writeTemporary(path, plainTag, data, size);
     if (!temp) return false;
+    const int old = holdExisting(path);
     if (::rename(temp->c_str(), path.c_str()) != 0) {
         ::unlink(temp->c_str());
+        if (old >= 0) ::close(old);
         return false;
     }
-    DurableWriter::shared().sync({path}, {folder});
+    DurableWriter::shared().sync({path}, {folder}, old >= 0 ? std::vector<int>{old} : std::vector<int>{});
     return true;
 }
 

@@ -26,20 +26,6 @@ std::atomic<std::size_t>& injectedFailure() {
     return bytes;
 }
 
-// Retries interrupted and partial writes; false on any other error.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // Reads a decimal number that makes up all of `text`.
 std::optional<long long> wholeNumber(std::string_view text) {
     long long value = 0;
@@ -69,6 +55,19 @@ bool processAlive(long long pid) {
 
 } // namespace
 
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 std::string folderOf(const std::string& path) {
     if (path.rfind('/') == 0) return "/";
     const std::string parent = parentPath(path);
@@ -91,6 +90,7 @@ std::optional<std::string> writeTemporary(const std::string& target, std::string
         if (fd < 0 && errno != EEXIST) return std::nullopt;
     }
     if (fd < 0) return std::nullopt;
+    if (size > 0) ::posix_fallocate(fd, 0, static_cast<off_t>(size));
     bool ok;
     if (failAfter == noInjectedFailure) {
         ok = writeAll(fd, data, size);
@@ -104,6 +104,10 @@ std::optional<std::string> writeTemporary(const std::string& target, std::string
         return std::nullopt;
     }
     return path;
+}
+
+int holdExisting(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
 }
 
 bool isTemporaryOf(std::string_view name, std::string_view targetName, std::string_view tag) {
