@@ -56,7 +56,8 @@ bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> con
 // Appends to the file, creating it when missing; true when all of the text was written.
 bool appendText(const std::string& path, std::string_view text);
 // Opens a regular file for appending, creating it when missing, without blocking on a FIFO or
-// device; null with errno set (EINVAL when something other than a regular file is there).
+// device; null with errno set (ENXIO for a FIFO without a reader, EINVAL for any other file that
+// is not a regular one).
 std::FILE* openAppendStream(const std::string& path);
 // Renames a file within its file system and queues the folder's sync; false when it did not move.
 bool renameFile(const std::string& from, const std::string& to);
