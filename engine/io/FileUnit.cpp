@@ -65,9 +65,9 @@ std::vector<std::string> foldersOf(const std::string& journalPath, const std::ve
     return folders;
 }
 
-// Moves every temporary into place (one already moved is skipped), then removes the journal and
-// queues durability. False, with the journal kept for a later attempt, when a rename fails.
-bool rollForward(const std::string& journalPath, const std::vector<Entry>& entries) {
+// Moves every temporary into place (one already moved is skipped), then removes the journal if there
+// is one and queues durability. False, with the journal kept for a later attempt, when a rename fails.
+bool rollForward(const std::string& journalPath, const std::vector<Entry>& entries, bool journaled) {
     std::vector<std::string> targets;
     std::vector<int> replaced;
     const auto hold = [&](const std::string& path) {
@@ -84,8 +84,10 @@ bool rollForward(const std::string& journalPath, const std::vector<Entry>& entri
         }
         targets.push_back(e.target);
     }
-    hold(journalPath);
-    ::unlink(journalPath.c_str());
+    if (journaled) {
+        hold(journalPath);
+        ::unlink(journalPath.c_str());
+    }
     std::vector<std::string> folders = foldersOf(journalPath, targets);
     DurableWriter::shared().sync(std::move(targets), std::move(folders), std::move(replaced));
     return true;
@@ -107,6 +109,10 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
     std::vector<Entry> entries;
     std::string journal = std::string(journalHeader) + "\n";
     for (const FileContent& f : files) {
+        // A file that already holds its new content is in the unit as it stands; most checkpoints
+        // of a level change only the records, and a unit of one file needs no journal.
+        const ReadResult current = readFile(f.path, f.content.size());
+        if (current.status == ReadStatus::Ok && current.content == f.content) continue;
         const auto temporary = writeTemporary(f.path, tag, f.content.data(), f.content.size());
         if (!temporary) {
             removeAll(entries);
@@ -116,6 +122,7 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
         entries.push_back({absolute(*temporary), absolute(f.path)});
         journal += entries.back().temporary + "\t" + entries.back().target + "\n";
     }
+    if (entries.size() <= 1) return rollForward(journalPath, entries, false);
     journal += std::string(journalEnd) + "\n";
     // The journal appears whole or not at all: this rename is the commit point.
     const auto journalTemporary = writeTemporary(journalPath, tag, journal.data(), journal.size());
@@ -125,7 +132,7 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
         Log::error("[FileUnit] cannot write the journal " + journalPath + "; no file of the unit is replaced");
         return false;
     }
-    return rollForward(journalPath, entries);
+    return rollForward(journalPath, entries, true);
 }
 
 bool recoverUnit(const std::string& journalPath) {
@@ -142,7 +149,7 @@ bool recoverUnit(const std::string& journalPath) {
         ::unlink(journalPath.c_str());
         return true;
     }
-    if (!rollForward(journalPath, *entries)) return false;
+    if (!rollForward(journalPath, *entries, true)) return false;
     Log::info("[FileUnit] completed the unit that an interrupted run left in " + journalPath);
     return true;
 }
