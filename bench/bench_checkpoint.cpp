@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace engine;
 

@@ -17,7 +17,8 @@ namespace {
 // sync, of its latest content.
 void addPending(std::vector<std::string>& pending, std::vector<std::string>&& items) {
     for (std::string& item : items)
-        if (std::find(pending.begin(), pending.end(), item) == pending.end()) pending.push_back(std::move(item));
+        if (std::find(pending.begin(), pending.end(), item) == pending.end())
+            pending.push_back(std::move(item));
 }
 
 // An fsync through a fresh descriptor; "" when done or when the path has gone since (its successor, if
@@ -51,7 +52,9 @@ DurableWriter& DurableWriter::shared() {
     return writer;
 }
 
-DurableWriter::~DurableWriter() { stop(); }
+DurableWriter::~DurableWriter() {
+    stop();
+}
 
 void DurableWriter::sync(std::vector<std::string> files, std::vector<std::string> folders,
                          std::vector<int> release) {
@@ -89,13 +92,15 @@ void DurableWriter::deliverReports() {
         const std::lock_guard lock(mutex_);
         reports.swap(reports_);
     }
-    for (const std::string& report : reports) Log::error(report);
+    for (const std::string& report : reports)
+        Log::error(report);
 }
 
 void DurableWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !files_.empty() || !folders_.empty() || !release_.empty(); });
+        wake_.wait(lock,
+                   [&] { return stopping_ || !files_.empty() || !folders_.empty() || !release_.empty(); });
         if (files_.empty() && folders_.empty() && release_.empty()) return;
         std::vector<std::string> files, folders, failures;
         std::vector<int> release;
@@ -111,7 +116,8 @@ void DurableWriter::run() {
         for (const std::string& folder : folders)
             if (std::string why = syncPath(folder, O_DIRECTORY); !why.empty())
                 failures.push_back("[DurableWriter] cannot make the folder " + folder + " durable: " + why);
-        for (const int fd : release) ::close(fd);
+        for (const int fd : release)
+            ::close(fd);
         lock.lock();
         reports_.insert(reports_.end(), failures.begin(), failures.end());
         finished_ = batch;

@@ -24,7 +24,8 @@ public:
     // everything queued before; starts the thread when it is not running. Any thread may call it.
     // `release` are descriptors of replaced files, closed once the batch is durable: the last close
     // of a replaced file frees its blocks, which costs ext4 a fifth of a millisecond per file.
-    void sync(std::vector<std::string> files, std::vector<std::string> folders, std::vector<int> release = {});
+    void sync(std::vector<std::string> files, std::vector<std::string> folders,
+              std::vector<int> release = {});
     // Blocks until everything queued before the call is durable (or has failed).
     void flush();
     // Finishes the queue and ends the thread; a later sync starts a new one. Not to be called while

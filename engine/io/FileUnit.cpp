@@ -77,9 +77,11 @@ bool rollForward(const std::string& journalPath, const std::vector<Entry>& entri
         hold(e.target);
         if (::rename(e.temporary.c_str(), e.target.c_str()) != 0 && errno != ENOENT) {
             const int error = errno;
-            for (const int fd : replaced) ::close(fd);
+            for (const int fd : replaced)
+                ::close(fd);
             Log::warning("[FileUnit] cannot move " + e.temporary + " to " + e.target + ": " +
-                         std::generic_category().message(error) + "; the unit stays pending in " + journalPath);
+                         std::generic_category().message(error) + "; the unit stays pending in " +
+                         journalPath);
             return false;
         }
         targets.push_back(e.target);
@@ -94,7 +96,8 @@ bool rollForward(const std::string& journalPath, const std::vector<Entry>& entri
 }
 
 void removeAll(const std::vector<Entry>& entries) {
-    for (const Entry& e : entries) ::unlink(e.temporary.c_str());
+    for (const Entry& e : entries)
+        ::unlink(e.temporary.c_str());
 }
 
 } // namespace
@@ -103,8 +106,10 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
     if (!recoverUnit(journalPath)) return false;
     const std::string tag = fileName(journalPath);
     std::vector<std::string> targets;
-    for (const FileContent& f : files) targets.push_back(f.path);
-    for (const std::string& folder : foldersOf(journalPath, targets)) removeStaleTemporaries(folder, tag);
+    for (const FileContent& f : files)
+        targets.push_back(f.path);
+    for (const std::string& folder : foldersOf(journalPath, targets))
+        removeStaleTemporaries(folder, tag);
 
     std::vector<Entry> entries;
     std::string journal = std::string(journalHeader) + "\n";
@@ -129,7 +134,8 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
     if (!journalTemporary || ::rename(journalTemporary->c_str(), journalPath.c_str()) != 0) {
         if (journalTemporary) ::unlink(journalTemporary->c_str());
         removeAll(entries);
-        Log::error("[FileUnit] cannot write the journal " + journalPath + "; no file of the unit is replaced");
+        Log::error("[FileUnit] cannot write the journal " + journalPath +
+                   "; no file of the unit is replaced");
         return false;
     }
     return rollForward(journalPath, entries, true);
@@ -145,7 +151,8 @@ bool recoverUnit(const std::string& journalPath) {
     }
     const auto entries = parseJournal(read.content, fileName(journalPath));
     if (!entries) {
-        Log::warning("[FileUnit] the journal " + journalPath + " is damaged; it is removed and its files stay");
+        Log::warning("[FileUnit] the journal " + journalPath +
+                     " is damaged; it is removed and its files stay");
         ::unlink(journalPath.c_str());
         return true;
     }

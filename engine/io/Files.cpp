@@ -36,12 +36,14 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size) {
     return true;
 }
 
-std::string reason(int error) { return std::generic_category().message(error); }
+std::string reason(int error) {
+    return std::generic_category().message(error);
+}
 
 // Opens with O_NONBLOCK so that a FIFO without a writer (or a device) cannot hold the caller, then
 // refuses anything but a regular file before reading a byte.
-template <typename Buffer> ReadStatus readWhole(const std::string& path, std::size_t maxBytes, Buffer& buffer,
-                                                std::string& problem) {
+template <typename Buffer>
+ReadStatus readWhole(const std::string& path, std::size_t maxBytes, Buffer& buffer, std::string& problem) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
@@ -57,7 +59,8 @@ template <typename Buffer> ReadStatus readWhole(const std::string& path, std::si
         problem = "not a regular file";
         status = ReadStatus::NotRegular;
     } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        problem = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        problem =
+            std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
         status = ReadStatus::TooLarge;
     }
     if (status != ReadStatus::Ok) {

@@ -45,7 +45,8 @@ ReadResult readFile(const std::string& path, std::size_t maxBytes = noSizeLimit)
 // readFile's content, or nullopt; one warning when the file is there but was not read.
 std::optional<std::string> readText(const std::string& path, std::size_t maxBytes = noSizeLimit);
 // readText as bytes.
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::size_t maxBytes = noSizeLimit);
+std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path,
+                                                   std::size_t maxBytes = noSizeLimit);
 // Replaces the file through a temporary in the same folder and a rename, so a killed process leaves
 // the old or the new file; the fsyncs that make it durable run on the DurableWriter, and a read right
 // after the call sees the new content. On failure the old file is untouched, no temporary remains

@@ -37,7 +37,8 @@ std::optional<long long> wholeNumber(std::string_view text) {
 // The pid in a temporary's name of `tag`, and its target's name; nullopt for any other name.
 std::optional<long long> temporaryPid(std::string_view name, std::string_view tag, std::string_view& target) {
     const auto lastDot = name.rfind('.');
-    if (lastDot == std::string_view::npos || lastDot == 0 || !wholeNumber(name.substr(lastDot + 1))) return {};
+    if (lastDot == std::string_view::npos || lastDot == 0 || !wholeNumber(name.substr(lastDot + 1)))
+        return {};
     const auto pidDot = name.rfind('.', lastDot - 1);
     if (pidDot == std::string_view::npos) return {};
     const auto pid = wholeNumber(name.substr(pidDot + 1, lastDot - pidDot - 1));

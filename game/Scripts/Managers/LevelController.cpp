@@ -96,22 +96,27 @@ bool LevelController::Load() {
             // A read error says nothing about the checkpoint itself: it stays as it is for a later start.
             unreadable_ = true;
             engine::Log::warning("[LevelController] the checkpoint of '" + filePath + "' cannot be read (" +
-                                 read.problem + "); the level starts fresh and takes no checkpoint, so the files "
+                                 read.problem +
+                                 "); the level starts fresh and takes no checkpoint, so the files "
                                  "stay untouched until a later start reads them.");
             return false;
         }
-    if (reads[0].status == engine::io::ReadStatus::Missing && reads[1].status == engine::io::ReadStatus::Missing) {
-        engine::Log::warning("[LevelController] no checkpoint of '" + filePath + "'; the level starts fresh.");
+    if (reads[0].status == engine::io::ReadStatus::Missing &&
+        reads[1].status == engine::io::ReadStatus::Missing) {
+        engine::Log::warning("[LevelController] no checkpoint of '" + filePath +
+                             "'; the level starts fresh.");
         return false;
     }
     ListWrapper keys, records;
     if (reads[0].status != engine::io::ReadStatus::Ok || reads[1].status != engine::io::ReadStatus::Ok ||
-        !engine::data::fromJson(reads[0].content, keys) || !engine::data::fromJson(reads[1].content, records) ||
-        keys.List.size() != records.List.size()) {
+        !engine::data::fromJson(reads[0].content, keys) ||
+        !engine::data::fromJson(reads[1].content, records) || keys.List.size() != records.List.size()) {
         for (int i = 0; i < 2; ++i)
-            if (reads[i].status != engine::io::ReadStatus::Missing) engine::io::renameFile(paths[i], paths[i] + ".damaged");
-        engine::Log::warning("[LevelController] the checkpoint of '" + filePath +
-                             "' is damaged; its files are kept aside as \"<file>.damaged\" and the level starts fresh.");
+            if (reads[i].status != engine::io::ReadStatus::Missing)
+                engine::io::renameFile(paths[i], paths[i] + ".damaged");
+        engine::Log::warning(
+            "[LevelController] the checkpoint of '" + filePath +
+            "' is damaged; its files are kept aside as \"<file>.damaged\" and the level starts fresh.");
         return false;
     }
     addr = std::move(keys);

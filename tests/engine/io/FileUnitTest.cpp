@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/io/FileUnit.h"
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -34,7 +34,8 @@ protected:
 
     bool save(const std::string& version) {
         std::vector<io::FileContent> contents;
-        for (const std::string& f : files_) contents.push_back({f, io::fileName(f) + " " + version});
+        for (const std::string& f : files_)
+            contents.push_back({f, io::fileName(f) + " " + version});
         return io::replaceTogether(journal_, contents);
     }
     // The version every file holds, or "mixed".
@@ -62,7 +63,8 @@ protected:
         std::string journal = "unit 1\n";
         for (std::size_t i = 0; i < files_.size(); ++i) {
             const std::string name = io::fileName(files_[i]);
-            const std::string temp = io::join(io::parentPath(files_[i]), "." + name + ".unit.journal.99999999.0");
+            const std::string temp =
+                io::join(io::parentPath(files_[i]), "." + name + ".unit.journal.99999999.0");
             ASSERT_TRUE(io::writeTextAtomic(i < moved ? files_[i] : temp, name + " " + version));
             journal += std::filesystem::absolute(temp).string() + "\t" +
                        std::filesystem::absolute(files_[i]).string() + "\n";
@@ -82,6 +84,11 @@ TEST_F(FileUnitTest, ReplacesEveryFileAndLeavesNothingBehind) {
     ASSERT_TRUE(save("2"));
     EXPECT_EQ(version(), "2");
     EXPECT_TRUE(leftovers().empty());
+    // Files that already hold their content are left as they are; one changed file needs no journal.
+    ASSERT_TRUE(io::writeTextAtomic(files_[1], "L_a 1"));
+    ASSERT_TRUE(save("2"));
+    EXPECT_EQ(version(), "2");
+    EXPECT_TRUE(leftovers().empty());
 }
 
 TEST_F(FileUnitTest, RecoveryRollsACommittedUnitForwardAndDropsAnUnfinishedJournal) {
@@ -90,7 +97,8 @@ TEST_F(FileUnitTest, RecoveryRollsACommittedUnitForwardAndDropsAnUnfinishedJourn
         bool whole;
         const char* after;
     };
-    const Case cases[] = {{0, true, "2"}, {1, true, "2"}, {3, true, "2"}, {1, false, "mixed"}, {0, false, "1"}};
+    const Case cases[] = {
+        {0, true, "2"}, {1, true, "2"}, {3, true, "2"}, {1, false, "mixed"}, {0, false, "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.moved) + (c.whole ? " whole" : " cut short"));
         ASSERT_TRUE(save("1"));

@@ -1,6 +1,6 @@
+#include "engine/io/Files.h"
 #include "engine/core/Log.h"
 #include "engine/io/DurableWriter.h"
-#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
 #include <gtest/gtest.h>
@@ -133,15 +133,18 @@ TEST_F(FilesTest, FifosAndOversizedFilesAreRefusedUnreadWithOneWarning) {
         io::ReadStatus status;
     };
     const Case cases[] = {
-        {"pipe", io::noSizeLimit, io::ReadStatus::NotRegular}, {"big", 1000, io::ReadStatus::TooLarge},
-        {"big", 1001, io::ReadStatus::Ok},                     {"loop", io::noSizeLimit, io::ReadStatus::Unreadable},
+        {"pipe", io::noSizeLimit, io::ReadStatus::NotRegular},
+        {"big", 1000, io::ReadStatus::TooLarge},
+        {"big", 1001, io::ReadStatus::Ok},
+        {"loop", io::noSizeLimit, io::ReadStatus::Unreadable},
         {"none", io::noSizeLimit, io::ReadStatus::Missing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
         const io::ReadResult read = io::readFile(path(c.name), c.limit);
         EXPECT_EQ(read.status, c.status);
-        EXPECT_EQ(read.problem.empty(), c.status == io::ReadStatus::Ok || c.status == io::ReadStatus::Missing);
+        EXPECT_EQ(read.problem.empty(),
+                  c.status == io::ReadStatus::Ok || c.status == io::ReadStatus::Missing);
         engine::Log::Capture log;
         EXPECT_EQ(io::readText(path(c.name), c.limit).has_value(), c.status == io::ReadStatus::Ok);
         EXPECT_EQ(io::readBytes(path(c.name), c.limit).has_value(), c.status == io::ReadStatus::Ok);
@@ -203,15 +206,17 @@ TEST_F(FilesTest, AWriteRemovesTheFoldersStaleTemporariesOnly) {
     const std::string mine = std::to_string(::getpid());
     const std::vector<std::string> stale = {".save.json.tmp." + dead + ".0", ".other.tmp." + dead + ".7"};
     const std::vector<std::string> kept = {
-        ".save.json.tmp." + mine + ".3",           // this process may be writing it right now
-        ".save.json.tmp.1.0",                      // a live process
+        ".save.json.tmp." + mine + ".3",                // this process may be writing it right now
+        ".save.json.tmp.1.0",                           // a live process
         ".save.json.checkpoint.journal." + dead + ".0", // a journaled unit's: only its unit may drop it
-        ".tmp." + dead + ".0",                     // no target name
-        "save.json.tmp." + dead + ".x",            // not a temporary's name
+        ".tmp." + dead + ".0",                          // no target name
+        "save.json.tmp." + dead + ".x",                 // not a temporary's name
         "notes.damaged",
     };
-    for (const auto& name : stale) ASSERT_TRUE(io::appendText(path(name), "partial"));
-    for (const auto& name : kept) ASSERT_TRUE(io::appendText(path(name), "keep"));
+    for (const auto& name : stale)
+        ASSERT_TRUE(io::appendText(path(name), "partial"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(io::appendText(path(name), "keep"));
     ASSERT_TRUE(io::writeTextAtomic(path("save.json"), "new"));
     std::vector<std::string> expected = kept;
     expected.push_back("save.json");

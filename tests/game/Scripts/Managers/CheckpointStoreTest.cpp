@@ -72,7 +72,8 @@ struct KillLevel {
     store.save(1);
     const char ready = 'r';
     if (::write(readyPipe, &ready, 1) != 1) ::_exit(2);
-    for (int version = 2;; ++version) store.save(version);
+    for (int version = 2;; ++version)
+        store.save(version);
 }
 
 // The version a file holds: the first number in it, or -1 when it is missing or not whole JSON.
@@ -94,7 +95,8 @@ public:
     KillFolder() {
         const std::filesystem::path memory = "/dev/shm";
         std::error_code error;
-        const auto base = std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
+        const auto base =
+            std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
         path_ = (base / ("timelamp-kill-" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(path_, error);
         std::filesystem::create_directories(path_, error);
@@ -177,15 +179,19 @@ TEST_F(CheckpointStore, FilesThatAreNoCheckpointAreKeptAsideAndTheLevelStartsFre
         {"keys do not parse", [](const std::string& b) { io::writeTextAtomic(b + "_a", "{"); }},
         {"records alone", [](const std::string& b) { io::remove(b + "_a"); }},
         {"records too large",
-         [](const std::string& b) { io::writeTextAtomic(b + "_c", R"({"List":[")" + std::string(5 << 20, 'x') + R"("]})"); }},
-        {"keys are a FIFO", [](const std::string& b) {
+         [](const std::string& b) {
+             io::writeTextAtomic(b + "_c", R"({"List":[")" + std::string(5 << 20, 'x') + R"("]})");
+         }},
+        {"keys are a FIFO",
+         [](const std::string& b) {
              io::remove(b + "_a");
              ::mkfifo((b + "_a").c_str(), 0666);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* s : {"_a", "_c", "_a.damaged", "_c.damaged"}) io::remove(base + s);
+        for (const char* s : {"_a", "_c", "_a.damaged", "_c.damaged"})
+            io::remove(base + s);
         store->save(7);
         c.damage(base);
         log_->clear();
