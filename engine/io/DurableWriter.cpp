@@ -13,6 +13,8 @@
 namespace engine::io {
 namespace {
 
+constexpr std::size_t maxHeldDescriptors = 64;
+
 // Appends the items not yet pending: a file replaced twice before the thread gets to it needs one
 // sync, of its latest content.
 void addPending(std::vector<std::string>& pending, std::vector<std::string>&& items) {
@@ -61,7 +63,14 @@ void DurableWriter::sync(std::vector<std::string> files, std::vector<std::string
     const std::lock_guard lock(mutex_);
     addPending(files_, std::move(files));
     addPending(folders_, std::move(folders));
-    release_.insert(release_.end(), release.begin(), release.end());
+    for (const int fd : release) {
+        // A writer far behind (a slow disk) must not run the program out of descriptors: past the
+        // cap the caller pays for freeing the replaced file itself.
+        if (release_.size() < maxHeldDescriptors)
+            release_.push_back(fd);
+        else
+            ::close(fd);
+    }
     ++queued_;
     if (!thread_.joinable()) thread_ = std::thread(&DurableWriter::run, this);
     wake_.notify_one();
