@@ -91,7 +91,10 @@ std::optional<std::string> writeTemporary(const std::string& target, std::string
         if (fd < 0 && errno != EEXIST) return std::nullopt;
     }
     if (fd < 0) return std::nullopt;
-    if (size > 0) ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    // Blocks allocated up front leave ext4 no delayed allocation to force out when the rename
+    // replaces a file, which would otherwise cost the caller about 0.1 ms. File systems without it
+    // refuse it, and nothing changes.
+    if (size > 0) ::fallocate(fd, 0, 0, static_cast<off_t>(size));
     bool ok;
     if (failAfter == noInjectedFailure) {
         ok = writeAll(fd, data, size);
