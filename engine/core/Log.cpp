@@ -1,10 +1,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
 
 namespace engine {
 namespace {
@@ -69,25 +67,11 @@ void Log::write(LogLevel level, std::string_view message) {
         capture->lines_.push_back(LogLine{level, state.frame, std::string(message)});
 }
 
-bool Log::openFile(const std::string& path) {
+void Log::setFile(std::FILE* file) {
     LogState& state = logState();
-    std::unique_lock lock(state.mutex);
-    if (path.empty()) {
-        if (state.file) std::fclose(state.file);
-        state.file = nullptr;
-        return true;
-    }
-    std::FILE* const file = std::fopen(path.c_str(), "a");
-    if (!file) {
-        const int error = errno;
-        lock.unlock();
-        // The file open so far, if any, keeps receiving lines: losing the log is worse than its place.
-        warning("[Log] cannot open the log file " + path + ": " + std::generic_category().message(error));
-        return false;
-    }
+    const std::lock_guard lock(state.mutex);
     if (state.file) std::fclose(state.file);
     state.file = file;
-    return true;
 }
 
 void Log::setEcho(bool echo) {

@@ -2,6 +2,7 @@
 // The engine log: info, warning and error lines, each with the frame number, written to standard
 // error and to the log file. Tests capture lines with Log::Capture.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ public:
     static void error(std::string_view message);
     static void write(LogLevel level, std::string_view message);
 
-    // Sends every further line to this file as well (appending); empty closes it.
-    static bool openFile(const std::string& path);
+    // Sends every further line to this open file as well and takes it over; null closes the one
+    // before. io::openLogFile opens one by path.
+    static void setFile(std::FILE* file);
     // Turns the copy on standard error on or off (on by default).
     static void setEcho(bool echo);
     // The frame number stamped on new lines; the engine sets it each frame.

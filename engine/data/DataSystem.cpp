@@ -27,7 +27,7 @@ DataSystem::DataSystem(Engine& engine) : logToFile_(engine.options().logToFile) 
             io::createDirectories(io::userRoot());
             path = io::join(io::userRoot(), "timelamp.log");
         }
-        Log::openFile(path);
+        io::openLogFile(path);
     }
     Project::load(options.dataDir);
     Resources::clear();
@@ -38,7 +38,7 @@ DataSystem::DataSystem(Engine& engine) : logToFile_(engine.options().logToFile) 
 }
 
 DataSystem::~DataSystem() {
-    if (logToFile_) Log::openFile("");
+    if (logToFile_) io::openLogFile("");
 }
 
 } // namespace engine::data

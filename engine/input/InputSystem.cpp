@@ -47,7 +47,7 @@ void InputSystem::pushAt(int frame, InputEvent event) {
 }
 
 bool InputSystem::startReplay(const std::string& path, std::string& error) {
-    auto text = io::readText(path);
+    auto text = io::readText(path, io::replayFileLimit);
     if (!text) {
         error = path + ": cannot be read";
         return false;

@@ -1,12 +1,14 @@
 #include "engine/io/Files.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/DurableWriter.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Temporaries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <limits>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,106 +19,84 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t noInjectedFailure = std::numeric_limits<std::size_t>::max();
-// Enough attempts to get past temporaries left by earlier crashed runs with the same pid.
-constexpr int maxTemporaryAttempts = 1000;
-
-// The test seam: how many bytes the next atomic write may put down before it fails.
-std::atomic<std::size_t>& injectedFailure() {
-    static std::atomic<std::size_t> bytes{noInjectedFailure};
-    return bytes;
-}
-
-// Retries interrupted and partial writes; false on any other error.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The folder a file lives in, in a form open() accepts.
-std::string folderOf(const std::string& path) {
-    if (path.rfind('/') == 0) return "/";
-    const std::string parent = parentPath(path);
-    return parent.empty() ? std::string(".") : parent;
-}
-
-// Creates a fresh temporary beside the target; O_EXCL keeps concurrent writers apart.
-int openTemporary(const std::string& folder, const std::string& name, std::string& tempPath) {
-    const std::string prefix = join(folder, "." + name + ".tmp." + std::to_string(::getpid()) + ".");
-    for (int attempt = 0; attempt < maxTemporaryAttempts; ++attempt) {
-        tempPath = prefix + std::to_string(attempt);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// Makes the rename itself durable; a failure here cannot be undone, so it is not reported.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+constexpr std::string_view plainTag = "tmp";
 
 bool writeAtomic(const std::string& path, const char* data, std::size_t size) {
-    const std::size_t failAfter = injectedFailure().exchange(noInjectedFailure);
-    const std::string name = fileName(path);
-    if (name.empty()) return false;
     const std::string folder = folderOf(path);
-    std::string tempPath;
-    const int fd = openTemporary(folder, name, tempPath);
-    if (fd < 0) return false;
-
-    bool ok;
-    if (failAfter == noInjectedFailure) {
-        ok = writeAll(fd, data, size);
-    } else {
-        writeAll(fd, data, std::min(failAfter, size));
-        ok = false;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tempPath.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.c_str());
+    removeStaleTemporaries(folder, plainTag);
+    const auto temp = writeTemporary(path, plainTag, data, size);
+    if (!temp) return false;
+    const int old = holdExisting(path);
+    if (::rename(temp->c_str(), path.c_str()) != 0) {
+        ::unlink(temp->c_str());
+        if (old >= 0) ::close(old);
         return false;
     }
-    syncFolder(folder);
+    DurableWriter::shared().sync({path}, {folder}, old >= 0 ? std::vector<int>{old} : std::vector<int>{});
     return true;
 }
 
-template <typename Buffer> std::optional<Buffer> readWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
+std::string reason(int error) {
+    return std::generic_category().message(error);
+}
+
+// Opens with O_NONBLOCK so that a FIFO without a writer (or a device) cannot hold the caller, then
+// refuses anything but a regular file before reading a byte.
+template <typename Buffer>
+ReadStatus readWhole(const std::string& path, std::size_t maxBytes, Buffer& buffer, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+        problem = reason(errno);
+        return ReadStatus::Unreadable;
     }
-    Buffer buffer;
+    struct stat info {};
+    ReadStatus status = ReadStatus::Ok;
+    if (::fstat(fd, &info) != 0) {
+        problem = reason(errno);
+        status = ReadStatus::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        status = ReadStatus::NotRegular;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        problem =
+            std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+        status = ReadStatus::TooLarge;
+    }
+    if (status != ReadStatus::Ok) {
+        ::close(fd);
+        return status;
+    }
     buffer.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            problem = reason(errno);
+            status = ReadStatus::Unreadable;
+            break;
         }
         if (got == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (buffer.size() + static_cast<std::size_t>(got) > maxBytes) {
+            problem = "grew past the " + std::to_string(maxBytes) + " bytes allowed";
+            status = ReadStatus::TooLarge;
+            break;
+        }
         buffer.insert(buffer.end(), chunk, chunk + got);
     }
     ::close(fd);
-    return buffer;
+    return status;
+}
+
+template <typename Buffer> std::optional<Buffer> readOrWarn(const std::string& path, std::size_t maxBytes) {
+    Buffer buffer;
+    std::string problem;
+    const ReadStatus status = readWhole(path, maxBytes, buffer, problem);
+    if (status == ReadStatus::Ok) return buffer;
+    if (status != ReadStatus::Missing) Log::warning("[Files] " + path + " is not read: " + problem);
+    return std::nullopt;
 }
 
 } // namespace
@@ -137,12 +117,19 @@ bool createDirectories(const std::string& path) {
     return fs::is_directory(path, error);
 }
 
-std::optional<std::string> readText(const std::string& path) {
-    return readWhole<std::string>(path);
+ReadResult readFile(const std::string& path, std::size_t maxBytes) {
+    ReadResult result;
+    result.status = readWhole(path, maxBytes, result.content, result.problem);
+    if (result.status != ReadStatus::Ok) result.content.clear();
+    return result;
 }
 
-std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path) {
-    return readWhole<std::vector<std::uint8_t>>(path);
+std::optional<std::string> readText(const std::string& path, std::size_t maxBytes) {
+    return readOrWarn<std::string>(path, maxBytes);
+}
+
+std::optional<std::vector<std::uint8_t>> readBytes(const std::string& path, std::size_t maxBytes) {
+    return readOrWarn<std::vector<std::uint8_t>>(path, maxBytes);
 }
 
 bool writeTextAtomic(const std::string& path, std::string_view content) {
@@ -153,11 +140,53 @@ bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> con
     return writeAtomic(path, reinterpret_cast<const char*>(content.data()), content.size());
 }
 
+std::FILE* openAppendStream(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (!S_ISREG(info.st_mode))
+        error = EINVAL;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    // Writes to a regular file never wait on O_NONBLOCK; clearing it keeps stdio's view plain.
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    std::FILE* const file = ::fdopen(fd, "a");
+    if (!file) ::close(fd);
+    return file;
+}
+
+bool openLogFile(const std::string& path) {
+    if (path.empty()) {
+        Log::setFile(nullptr);
+        return true;
+    }
+    std::FILE* const file = openAppendStream(path);
+    if (!file) {
+        // Losing the log is worse than losing its place, so the file open so far stays.
+        Log::warning("[Log] cannot open the log file " + path + ": " + std::generic_category().message(errno));
+        return false;
+    }
+    Log::setFile(file);
+    return true;
+}
+
 bool appendText(const std::string& path, std::string_view text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    const bool ok = writeAll(fd, text.data(), text.size());
-    return (::close(fd) == 0) && ok;
+    std::FILE* const file = openAppendStream(path);
+    if (!file) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return (std::fclose(file) == 0) && ok;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    DurableWriter::shared().sync({}, {folderOf(to)});
+    return true;
 }
 
 bool remove(const std::string& path) {
@@ -178,11 +207,5 @@ std::vector<std::string> listFiles(const std::string& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-namespace testing {
-void failNextWriteAfterBytes(std::size_t n) {
-    injectedFailure().store(n);
-}
-} // namespace testing
 
 } // namespace engine::io

@@ -5,7 +5,6 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Text.h"
 #include "engine/data/PlainJson.h"
-#include "engine/io/Files.h"
 #include "game/Porting/Scripts/Services/Ads/AdsManager.h"
 #include "game/Scripts/Managers/LevelController.h"
 #include "game/Scripts/Managers/Settings.h"
@@ -56,7 +55,7 @@ void GameController::newGame() {
 void GameController::LoadLevel() {
     const int size = static_cast<int>(_levels.size());
     int index = -1;
-    auto text = engine::io::readText(LevelController::LastFilePath());
+    auto text = LevelController::ReadLastText();
     LevelLastCheckpointStruct last;
     if (text && engine::data::fromJson(*text, last) && last.n >= 0 && last.n < size) index = last.n;
     if (index < 0) {

@@ -1,10 +1,12 @@
 #pragma once
 // The checkpoint store of a level: every saveable object's record, written to and read from the
-// level's two files, and the number of the level in "last".
+// level's two files, and the number of the level in "last". The three files of a checkpoint are one
+// unit (engine/io/FileUnit.h), so a kill never leaves a new "last" beside old level files.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,19 @@ class LevelController : public engine::Component {
     ListWrapper cont;
     int tmp = -1;
 
-    // Initialises every saveable object, and when `load` is set restores the latest checkpoint.
+    // Initialises every saveable object, and when `load` is set restores the latest checkpoint; a
+    // level whose checkpoint cannot be restored starts fresh and takes a first checkpoint at once.
     void Init(bool load);
     // Finds the saveable objects once; later calls keep the first list.
     void CheckObjects();
-    // Takes a checkpoint: asks every object for its record and writes the three files.
+    // Takes a checkpoint: asks every object for its record and replaces the three files as one unit.
+    // While the level's files could not be read at its start, nothing is written (so the unreadable
+    // checkpoint survives) until a later level start reads them.
     void Save();
-    // Restores the latest checkpoint; false (and nothing loaded) when the files are missing, do not
-    // parse, or disagree in length.
+    // Restores the latest checkpoint; false (and nothing loaded, one warning) otherwise. Files that
+    // are there but are no checkpoint (do not parse, disagree in length, one alone, too large, not a
+    // regular file) are kept aside as "<file>.damaged"; files that cannot be read (permissions, I/O)
+    // are left untouched and hold the level's checkpoints back.
     bool Load();
     // Appends a key and its record.
     void _WriteAllText(const std::string& addr, const std::string& content);
@@ -51,10 +58,15 @@ class LevelController : public engine::Component {
 
     // The path of the file "last": the persistent data folder's path followed directly by "last".
     static std::string LastFilePath();
+    // The journal that makes the three files one unit, in the persistent data folder.
+    static std::string JournalPath();
+    // The content of "last" once an interrupted checkpoint is completed; nullopt when it is missing
+    // or cannot be read (one warning for the latter).
+    static std::optional<std::string> ReadLastText();
 
 private:
-    static void writeFile(const std::string& path, const std::string& text);
     bool objectsFound_ = false;
+    bool unreadable_ = false;
 };
 
 } // namespace Veskal

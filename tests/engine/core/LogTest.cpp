@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ protected:
         Log::setFrame(0);
     }
     void TearDown() override {
-        Log::openFile("");
+        engine::io::openLogFile("");
         Log::setEcho(true);
         Log::setFrame(0);
         fs::remove_all(dir_);
@@ -77,7 +78,7 @@ protected:
 TEST_F(LogTest, FileGetsFormattedLinesAppendedAfterExistingText) {
     const fs::path path = dir_ / "game.log";
     std::ofstream(path) << "earlier run\n";
-    ASSERT_TRUE(Log::openFile(path.string()));
+    ASSERT_TRUE(engine::io::openLogFile(path.string()));
     Log::setFrame(7);
     Log::info("hello");
     Log::setFrame(8);
@@ -91,17 +92,17 @@ TEST_F(LogTest, FileGetsFormattedLinesAppendedAfterExistingText) {
                               "[frame 8] ERROR: boom: 50% done\n"
                               "[frame 8] INFO: via write\n");
 
-    ASSERT_TRUE(Log::openFile(""));
+    ASSERT_TRUE(engine::io::openLogFile(""));
     Log::info("after close");
     EXPECT_EQ(readFile(path).find("after close"), std::string::npos);
 }
 
 TEST_F(LogTest, FileThatCannotBeOpenedKeepsTheCurrentOneAndIsReported) {
     const fs::path path = dir_ / "game.log";
-    ASSERT_TRUE(Log::openFile(path.string()));
+    ASSERT_TRUE(engine::io::openLogFile(path.string()));
     Log::Capture capture;
     const fs::path bad = dir_ / "missing-folder" / "x.log";
-    EXPECT_FALSE(Log::openFile(bad.string()));
+    EXPECT_FALSE(engine::io::openLogFile(bad.string()));
     Log::info("still here");
 
     ASSERT_EQ(capture.lines().size(), 2u);
@@ -116,9 +117,9 @@ TEST_F(LogTest, FileThatCannotBeOpenedKeepsTheCurrentOneAndIsReported) {
 TEST_F(LogTest, SwitchingFilesMovesFurtherLines) {
     const fs::path first = dir_ / "a.log";
     const fs::path second = dir_ / "b.log";
-    ASSERT_TRUE(Log::openFile(first.string()));
+    ASSERT_TRUE(engine::io::openLogFile(first.string()));
     Log::info("one");
-    ASSERT_TRUE(Log::openFile(second.string()));
+    ASSERT_TRUE(engine::io::openLogFile(second.string()));
     Log::info("two");
     EXPECT_EQ(readFile(first), "[frame 0] INFO: one\n");
     EXPECT_EQ(readFile(second), "[frame 0] INFO: two\n");
@@ -209,7 +210,7 @@ TEST_F(LogTest, CaptureSearchesMessagesNotThePrefix) {
 
 TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
     const fs::path path = dir_ / "threads.log";
-    ASSERT_TRUE(Log::openFile(path.string()));
+    ASSERT_TRUE(engine::io::openLogFile(path.string()));
     Log::Capture capture;
     constexpr int threads = 8;
     constexpr int linesEach = 200;

@@ -1,4 +1,6 @@
 #include "engine/io/Files.h"
+#include "engine/core/Log.h"
+#include "engine/io/DurableWriter.h"
 #include "engine/io/Paths.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace io = engine::io;
@@ -117,6 +121,44 @@ TEST_F(FilesTest, ReadsOfMissingOrNonFilesGiveNothing) {
     EXPECT_EQ(io::readBytes(dir_), std::nullopt);
 }
 
+// A FIFO with no writer blocks an ordinary open for ever; every reader and the log refuse it at once.
+TEST_F(FilesTest, FifosAndOversizedFilesAreRefusedUnreadWithOneWarning) {
+    engine::Log::setEcho(false);
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0666), 0);
+    ASSERT_TRUE(io::writeTextAtomic(path("big"), std::string(1001, 'x')));
+    ASSERT_EQ(::symlink("loop", path("loop").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        io::ReadStatus status;
+    };
+    const Case cases[] = {
+        {"pipe", io::noSizeLimit, io::ReadStatus::NotRegular},
+        {"big", 1000, io::ReadStatus::TooLarge},
+        {"big", 1001, io::ReadStatus::Ok},
+        {"loop", io::noSizeLimit, io::ReadStatus::Unreadable},
+        {"none", io::noSizeLimit, io::ReadStatus::Missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+        const io::ReadResult read = io::readFile(path(c.name), c.limit);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.problem.empty(),
+                  c.status == io::ReadStatus::Ok || c.status == io::ReadStatus::Missing);
+        engine::Log::Capture log;
+        EXPECT_EQ(io::readText(path(c.name), c.limit).has_value(), c.status == io::ReadStatus::Ok);
+        EXPECT_EQ(io::readBytes(path(c.name), c.limit).has_value(), c.status == io::ReadStatus::Ok);
+        const bool refused = c.status != io::ReadStatus::Ok && c.status != io::ReadStatus::Missing;
+        EXPECT_EQ(log.count(engine::LogLevel::Warning), refused ? 2 : 0);
+    }
+
+    EXPECT_EQ(io::openAppendStream(path("pipe")), nullptr);
+    EXPECT_FALSE(io::appendText(path("pipe"), "x"));
+    engine::Log::Capture log;
+    EXPECT_FALSE(engine::io::openLogFile(path("pipe")));
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 1);
+}
+
 TEST_F(FilesTest, AppendCreatesThenExtends) {
     ASSERT_TRUE(io::appendText(path("log.txt"), "one\n"));
     ASSERT_TRUE(io::appendText(path("log.txt"), "two\n"));
@@ -149,6 +191,59 @@ TEST_F(FilesTest, ListFilesIsSortedAndSkipsFolders) {
     EXPECT_EQ(io::listFiles(dir_),
               (std::vector<std::string>{"C.json", "a.json", "a10.json", "a2.json", "b.json"}));
     EXPECT_TRUE(io::listFiles(path("missing")).empty());
+}
+
+// A pid that no process has any more.
+long long deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FilesTest, AWriteRemovesTheFoldersStaleTemporariesOnly) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string mine = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".save.json.tmp." + dead + ".0", ".other.tmp." + dead + ".7"};
+    const std::vector<std::string> kept = {
+        ".save.json.tmp." + mine + ".3",                // this process may be writing it right now
+        ".save.json.tmp.1.0",                           // a live process
+        ".save.json.checkpoint.journal." + dead + ".0", // a journaled unit's: only its unit may drop it
+        ".tmp." + dead + ".0",                          // no target name
+        "save.json.tmp." + dead + ".x",                 // not a temporary's name
+        "notes.damaged",
+    };
+    for (const auto& name : stale)
+        ASSERT_TRUE(io::appendText(path(name), "partial"));
+    for (const auto& name : kept)
+        ASSERT_TRUE(io::appendText(path(name), "keep"));
+    ASSERT_TRUE(io::writeTextAtomic(path("save.json"), "new"));
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(io::listFiles(dir_), expected);
+}
+
+// The fsyncs run on the background writer; the new content is in place as soon as the write returns.
+TEST_F(FilesTest, DurabilityRunsInTheBackgroundAndReadsSeeTheNewContentAtOnce) {
+    io::DurableWriter& writer = io::DurableWriter::shared();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(io::writeTextAtomic(path("save.json"), "version " + std::to_string(i)));
+        EXPECT_EQ(io::readText(path("save.json")), "version " + std::to_string(i));
+    }
+    writer.flush();
+    engine::Log::Capture log;
+    writer.sync({path("gone")}, {path("gone-folder")});
+    writer.stop();
+    writer.deliverReports();
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << "a path that has gone since needs no sync";
+    ASSERT_TRUE(io::createDirectories(path("d")));
+    ASSERT_EQ(::mkfifo(path("d/pipe").c_str(), 0666), 0);
+    writer.sync({}, {path("d/pipe")});
+    writer.flush();
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << "reports wait for the main thread";
+    writer.deliverReports();
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 1);
 }
 
 TEST(FilesRelative, AtomicWriteInTheWorkingFolder) {

@@ -187,13 +187,15 @@ TEST_F(SceneFlow, ContinueFallsBackToTheSettingsAndRefusesWhenNothingIsValid) {
         int settingsLevel;
         const char* expectScene; // null: nothing happens
     };
+    // "last" holds one number: a huge one is refused unread.
+    const std::string huge = R"({"n":3)" + std::string(1 << 20, ' ') + "}";
     const Case cases[] = {
-        {R"({"n":3})", 0, "4_Tube"}, {nullptr, 2, "3_Buzz"},   {"garbage", 5, "6_Clinic"},
-        {R"({"n":99})", 1, "2_Field"}, {R"({"n":-1})", 40, nullptr},
+        {R"({"n":3})", 0, "4_Tube"},   {nullptr, 2, "3_Buzz"},       {"garbage", 5, "6_Clinic"},
+        {R"({"n":99})", 1, "2_Field"}, {R"({"n":-1})", 40, nullptr}, {huge.c_str(), 6, "7_Rooftop"},
     };
     GameController& gc = boot();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.last ? c.last : "no file");
+        SCOPED_TRACE(c.last ? std::string(c.last).substr(0, 10) : "no file");
         if (c.last)
             io::writeTextAtomic(LevelController::LastFilePath(), c.last);
         else
