@@ -31,7 +31,8 @@
 //
 // Times are whole milliseconds (non-negative integers). An event is one-shot when it has neither a sustain
 // point nor a loop; a snapshot is never one-shot: it stays active until it is stopped. A key the format does not name, a missing required key or a value of the wrong kind
-// fails the whole file, with the place ("events[2].instruments[0].start") in the message.
+// fails the whole file, with the place ("events[2].instruments[0].start") in the message. Numbers must
+// fit a float.
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/EventInstance.h"
@@ -68,7 +69,8 @@ struct BankData {
     std::vector<SoundInfo> audioTable;
 };
 
-// Parses a bank file's text; on failure nullopt, with "place: what is wrong" in `error`.
-std::optional<BankData> parseBank(std::string_view text, std::string* error);
+// Reads a bank file (io::readJsonFile); on failure nullopt, with "<path>: line L, column C: ..." or
+// "<path>: place: what is wrong" in `error`.
+std::optional<BankData> readBank(const std::string& path, std::string* error);
 
 } // namespace engine::audio

@@ -4,8 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/data/Project.h"
-#include "engine/data/Resources.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -48,8 +46,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     }
     Log::setFrame(0);
     Random::seed(options_.seed);
-    data::Project::load(options_.dataDir);
-    data::Resources::clear();
     for (const auto& m : Modules::all()) {
         modules_.push_back(m.create(*this));
         addSystem(modules_.back().get(), m.order);

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Project.h"
 #include "engine/data/SceneFile.h"
+#include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -21,7 +22,7 @@ SceneManager* g_instance = nullptr;
 constexpr const char* kKeptSceneName = "KeptAcrossLoads";
 
 std::string scenePath(std::string_view name) {
-    return io::join(io::dataPath(), "scenes/" + std::string(name) + ".json");
+    return io::assetPath("SceneManager", "scenes", name, ".json").value_or("");
 }
 
 // Reads and parses a scene file; null (and a log line) when it is missing or malformed.

@@ -77,8 +77,8 @@ bool parseFile(const std::string& path, nlohmann::json& out, std::string& error)
 // transform, components, then children); references to objects outside the set are external.
 nlohmann::json describe(const std::vector<GameObject*>& roots);
 
-// The parsed data/prefabs/<name>.json under the current data folder, read once and kept; null (and
-// one log line) when it is missing or malformed.
+// The parsed data/prefabs/<name>.json, read once and kept by the running engine; null (and one log
+// line) when it is missing or malformed or the name would leave the prefabs folder.
 const nlohmann::json* prefab(std::string_view name);
 
 } // namespace data

@@ -108,8 +108,6 @@ std::shared_ptr<Texture> glyphTexture(const std::string& font, char32_t ch, floa
 } // namespace
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
-    SortingLayers::load(engine.options().dataDir);
-    Sprites::clear();
     screen_ = RenderTexture::create(width_, height_);
     screen_->setName("screen");
     if (auto* in = engine.system<input::InputSystem>())
