@@ -46,7 +46,8 @@ struct SettingsFile {
         try {
             out = it->get<T>();
         } catch (const json::exception&) {
-            refused(io::at(place, key), std::string("expected ") + expected<T>() + ", got " + it->type_name());
+            refused(io::at(place, key), std::string("expected ") + expected<T>() +
+                                            (it->is_array() ? "" : std::string(", got ") + it->type_name()));
         }
     }
 
