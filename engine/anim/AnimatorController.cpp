@@ -59,7 +59,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
             detail::expectObject(params[i], p, {"name", "type", "default"});
             AnimatorParameter param;
             param.name = detail::requireName(params[i], p);
-            if (c->findParameter(param.name) >= 0) refuseValue(at(p, "name"), "duplicate parameter '" + param.name + "'");
+            if (c->findParameter(param.name) >= 0)
+                refuseValue(at(p, "name"), "duplicate parameter '" + param.name + "'");
             param.type = parameterType(detail::requireName(params[i], p, "type"), at(p, "type"));
             if (param.type == AnimatorParameterType::Bool || param.type == AnimatorParameterType::Trigger)
                 param.defaultValue = detail::readBool(params[i], p, "default", false) ? 1.0f : 0.0f;

@@ -23,7 +23,8 @@ std::shared_ptr<const ArmatureData> ArmatureData::fromJson(const nlohmann::json&
             detail::expectObject(list[i], p, {"name", "duration", "playTimes"});
             ArmatureAnimationData a;
             a.name = detail::requireName(list[i], p);
-            if (data->findAnimation(a.name)) refuseValue(at(p, "name"), "duplicate animation '" + a.name + "'");
+            if (data->findAnimation(a.name))
+                refuseValue(at(p, "name"), "duplicate animation '" + a.name + "'");
             if (!list[i].contains("duration")) refuseValue(p, "'duration' is required");
             a.duration = detail::readFloat(list[i], p, "duration", 0);
             if (a.duration < 0) refuseValue(at(p, "duration"), "must not be negative");

@@ -43,10 +43,11 @@ int readInt(const nlohmann::json& object, const std::string& place, const char* 
     if (!v) return fallback;
     if (!v->is_number_integer())
         refuseValue(at(place, key), std::string("expected an integer, got ") + v->type_name());
-    const bool fits = v->is_number_unsigned()
-                          ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool fits =
+        v->is_number_unsigned()
+            ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  v->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) refuseValue(at(place, key), "the integer " + v->dump() + " is out of range");
     return static_cast<int>(v->get<std::int64_t>());
 }
@@ -54,7 +55,8 @@ int readInt(const nlohmann::json& object, const std::string& place, const char* 
 bool readBool(const nlohmann::json& object, const std::string& place, const char* key, bool fallback) {
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
-    if (!v->is_boolean()) refuseValue(at(place, key), std::string("expected true or false, got ") + v->type_name());
+    if (!v->is_boolean())
+        refuseValue(at(place, key), std::string("expected true or false, got ") + v->type_name());
     return v->get<bool>();
 }
 

@@ -16,7 +16,8 @@ namespace engine::anim::detail {
 using io::at;
 
 // Refuses unless the value is an object whose keys are all in `allowed`.
-void expectObject(const nlohmann::json& value, const std::string& place, std::initializer_list<const char*> allowed);
+void expectObject(const nlohmann::json& value, const std::string& place,
+                  std::initializer_list<const char*> allowed);
 
 // Optional members: the default when missing or null; a value of another kind (or a number the type
 // cannot hold) is refused.

@@ -27,7 +27,8 @@ std::vector<TimelineKey> readKeys(const nlohmann::json& owner, const std::string
         k.time = detail::readFloat(list[i], p, "time", 0);
         k.a = detail::readFloat(list[i], p, first, fallback);
         if (second) k.b = detail::readFloat(list[i], p, second, fallback);
-        if (!keys.empty() && k.time < keys.back().time) refuseValue(at(p, "time"), "keys must be in increasing time");
+        if (!keys.empty() && k.time < keys.back().time)
+            refuseValue(at(p, "time"), "keys must be in increasing time");
         keys.push_back(k);
     }
     return keys;
@@ -54,7 +55,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             const std::string parent = detail::readString(bones[i], p, "parent", "");
             if (!parent.empty()) {
                 b.parent = data->findBone(parent);
-                if (b.parent < 0) refuseValue(at(p, "parent"), "unknown bone '" + parent + "' (parents come first)");
+                if (b.parent < 0)
+                    refuseValue(at(p, "parent"), "unknown bone '" + parent + "' (parents come first)");
             }
             b.x = detail::readFloat(bones[i], p, "x", 0);
             b.y = detail::readFloat(bones[i], p, "y", 0);
@@ -79,10 +81,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
         }
 
         if (auto it = json.find("skins"); it != json.end() && !it->is_null()) {
-            if (!it->is_object()) refuseValue("skins", std::string("expected an object, got ") + it->type_name());
+            if (!it->is_object())
+                refuseValue("skins", std::string("expected an object, got ") + it->type_name());
             for (const auto& [skin, entries] : it->items()) {
                 const std::string p = at("skins", skin.c_str());
-                if (!entries.is_object()) refuseValue(p, std::string("expected an object, got ") + entries.type_name());
+                if (!entries.is_object())
+                    refuseValue(p, std::string("expected an object, got ") + entries.type_name());
                 auto& map = data->skins_[skin];
                 for (const auto& [slot, attachment] : entries.items()) {
                     if (data->findSlot(slot) < 0) refuseValue(p, "unknown slot '" + slot + "'");
@@ -117,7 +121,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
                 EventData ev;
                 ev.name = detail::requireName(events[e], ep);
                 ev.time = detail::readFloat(events[e], ep, "time", 0);
-                if (ev.time < 0 || ev.time > anim.duration) refuseValue(at(ep, "time"), "outside the animation");
+                if (ev.time < 0 || ev.time > anim.duration)
+                    refuseValue(at(ep, "time"), "outside the animation");
                 ev.intValue = detail::readInt(events[e], ep, "int", 0);
                 ev.floatValue = detail::readFloat(events[e], ep, "float", 0);
                 ev.stringValue = detail::readString(events[e], ep, "string", "");
@@ -128,7 +133,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             anim.keyed.assign(data->bones_.size(), 0);
             if (auto it = a.find("bones"); it != a.end() && !it->is_null()) {
                 const std::string bp = at(p, "bones");
-                if (!it->is_object()) refuseValue(bp, std::string("expected an object, got ") + it->type_name());
+                if (!it->is_object())
+                    refuseValue(bp, std::string("expected an object, got ") + it->type_name());
                 for (const auto& [bone, channels] : it->items()) {
                     const std::string cp = at(bp, bone.c_str());
                     detail::expectObject(channels, cp, {"rotate", "translate", "scale"});
@@ -155,7 +161,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
                 detail::expectObject(pairs[i], p, {"from", "to", "duration"});
                 const std::string from = detail::requireName(pairs[i], p, "from");
                 const std::string to = detail::requireName(pairs[i], p, "to");
-                if (!data->findAnimation(from)) refuseValue(at(p, "from"), "unknown animation '" + from + "'");
+                if (!data->findAnimation(from))
+                    refuseValue(at(p, "from"), "unknown animation '" + from + "'");
                 if (!data->findAnimation(to)) refuseValue(at(p, "to"), "unknown animation '" + to + "'");
                 data->pairMix_[{from, to}] = detail::readFloat(pairs[i], p, "duration", 0);
             }

@@ -15,7 +15,9 @@ namespace {
 using nlohmann::json;
 
 // Unwinds to readBank with the place of the fault.
-[[noreturn]] void fail(const std::string& place, const std::string& what) { io::refuseValue(place, what); }
+[[noreturn]] void fail(const std::string& place, const std::string& what) {
+    io::refuseValue(place, what);
+}
 
 const json& object(const json& j, const std::string& place, std::initializer_list<const char*> keys) {
     if (!j.is_object()) fail(place, "expected an object");
@@ -43,7 +45,8 @@ float number(const json& j, const char* key, const std::string& place, std::opti
     }
     if (!j[key].is_number()) fail(place + "." + key, "expected a number");
     const double v = j[key].get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max())) fail(place + "." + key, "expected a finite number");
+    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+        fail(place + "." + key, "expected a finite number");
     return static_cast<float>(v);
 }
 

@@ -26,7 +26,9 @@ public:
     ProjectSettings& project() { return project_; }
     // Resource texts by name as asked for (nullopt: missing), and their parsed JSON (null: not JSON).
     std::map<std::string, std::optional<std::string>, std::less<>>& resourceTexts() { return resourceTexts_; }
-    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>>& resourceJsons() { return resourceJsons_; }
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>>& resourceJsons() {
+        return resourceJsons_;
+    }
     // Parsed prefab files by name (null: missing or malformed).
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>>& prefabs() { return prefabs_; }
 

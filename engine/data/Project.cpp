@@ -39,8 +39,7 @@ struct SettingsFile {
     }
 
     // Reads a setting when present; a value of the wrong kind keeps the default.
-    template <class T>
-    void take(const json& owner, const std::string& place, const char* key, T& out) const {
+    template <class T> void take(const json& owner, const std::string& place, const char* key, T& out) const {
         const auto it = owner.find(key);
         if (it == owner.end()) return;
         try {
@@ -62,11 +61,13 @@ struct SettingsFile {
             refused(io::at(place, key), "expected a number, got " + it->dump());
     }
 
-    template <class T>
-    static const char* expected() {
-        if constexpr (std::is_same_v<T, bool>) return "true or false";
-        else if constexpr (std::is_same_v<T, std::string>) return "a string";
-        else return "a list of strings";
+    template <class T> static const char* expected() {
+        if constexpr (std::is_same_v<T, bool>)
+            return "true or false";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "a string";
+        else
+            return "a list of strings";
     }
 };
 
@@ -94,12 +95,14 @@ void readTags(const SettingsFile& f, ProjectSettings& s) {
     if (auto it = f.root.find("layers"); it != f.root.end() && it->is_object()) {
         for (auto& [key, value] : it->items()) {
             int index = -1;
-            if (!key.empty() && key.size() <= 2 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c); }))
+            if (!key.empty() && key.size() <= 2 &&
+                std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isdigit(c); }))
                 index = std::stoi(key);
             if (index >= 0 && index < 32 && value.is_string())
                 s.layers[static_cast<std::size_t>(index)] = value.get<std::string>();
             else
-                Log::warning("[Project] " + f.label + ": layers." + key + ": not a layer number 0..31 with a name");
+                Log::warning("[Project] " + f.label + ": layers." + key +
+                             ": not a layer number 0..31 with a name");
         }
     }
     if (auto it = f.root.find("ignoreCollisions"); it != f.root.end() && it->is_array()) {
@@ -108,8 +111,8 @@ void readTags(const SettingsFile& f, ProjectSettings& s) {
             const int a = pair.is_array() && pair.size() == 2 ? layerIndex(s, pair[0]) : -1;
             const int b = pair.is_array() && pair.size() == 2 ? layerIndex(s, pair[1]) : -1;
             if (a < 0 || b < 0) {
-                Log::warning("[Project] " + f.label + ": " + io::at("ignoreCollisions", i) + ": " + pair.dump() +
-                             " names no two layers");
+                Log::warning("[Project] " + f.label + ": " + io::at("ignoreCollisions", i) + ": " +
+                             pair.dump() + " names no two layers");
                 continue;
             }
             s.collisionMatrix[static_cast<std::size_t>(a)] &= ~(1u << b);
@@ -134,7 +137,9 @@ void readPhysics(const SettingsFile& f, ProjectSettings& s) {
 }
 
 // The settings themselves; mutable only through the running engine's data system.
-ProjectSettings& running() { return Engine::currentSystem<DataSystem>().project(); }
+ProjectSettings& running() {
+    return Engine::currentSystem<DataSystem>().project();
+}
 
 } // namespace
 
@@ -171,7 +176,8 @@ void Project::set(ProjectSettings settings) {
 }
 
 std::vector<std::string> Project::withDefaultSortingLayer(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     return names;
 }
 

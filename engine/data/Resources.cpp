@@ -11,7 +11,9 @@
 namespace engine::data {
 namespace {
 
-DataSystem& dataSystem() { return Engine::currentSystem<DataSystem>(); }
+DataSystem& dataSystem() {
+    return Engine::currentSystem<DataSystem>();
+}
 
 } // namespace
 

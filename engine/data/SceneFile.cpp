@@ -372,7 +372,8 @@ const json* prefab(std::string_view name) {
     if (const auto it = cache.find(name); it != cache.end()) return it->second.get();
     std::unique_ptr<json> doc;
     if (const auto path = io::assetPath("SceneFile", "prefabs", name, ".json"))
-        if (auto parsed = io::readJsonFile("SceneFile", *path)) doc = std::make_unique<json>(std::move(*parsed));
+        if (auto parsed = io::readJsonFile("SceneFile", *path))
+            doc = std::make_unique<json>(std::move(*parsed));
     return cache.emplace(std::string(name), std::move(doc)).first->second.get();
 }
 

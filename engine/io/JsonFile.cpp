@@ -20,9 +20,11 @@ public:
         message = e.what();
         // what() starts with the library's own tag and, for syntax errors, its own place; the line and
         // column are given once, by parseJson.
-        if (const auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
+        if (const auto end = message.find("] ");
+            message.starts_with("[json.exception") && end != std::string::npos)
             message.erase(0, end + 2);
-        if (const auto end = message.find(": "); message.starts_with("parse error") && end != std::string::npos)
+        if (const auto end = message.find(": ");
+            message.starts_with("parse error") && end != std::string::npos)
             message.erase(0, end + 2);
         return false;
     }
@@ -48,7 +50,9 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 
 } // namespace
 
-void refuseValue(std::string place, std::string message) { throw JsonError{std::move(place), std::move(message)}; }
+void refuseValue(std::string place, std::string message) {
+    throw JsonError{std::move(place), std::move(message)};
+}
 
 std::string at(std::string_view place, std::string_view key) {
     return place.empty() ? std::string(key) : std::string(place) + "." + std::string(key);
@@ -66,10 +70,11 @@ void warnRefused(std::string_view service, std::string_view file, const JsonErro
 std::optional<json> parseJson(std::string_view text, std::string& error) {
     json root;
     QuietBuilder builder(root);
-    const bool ok = json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
-                                    true, false);
+    const bool ok = json::sax_parse(text.begin(), text.end(), &builder,
+                                    nlohmann::detail::input_format_t::json, true, false);
     if (ok && !builder.failed) return root;
-    error = lineAndColumn(text, builder.byte) + ": " + (builder.message.empty() ? "not JSON" : builder.message);
+    error =
+        lineAndColumn(text, builder.byte) + ": " + (builder.message.empty() ? "not JSON" : builder.message);
     return std::nullopt;
 }
 

@@ -31,11 +31,13 @@ std::shared_ptr<Texture> refused(const std::string& label, const std::string& wh
 
 std::shared_ptr<Texture> decodePng(std::span<const std::uint8_t> bytes, const std::string& label) {
     if (bytes.size() > maxImageBytes)
-        return refused(label, "the file has " + std::to_string(bytes.size()) + " bytes, more than an image may");
+        return refused(label,
+                       "the file has " + std::to_string(bytes.size()) + " bytes, more than an image may");
     const int length = static_cast<int>(bytes.size());
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &n))
-        return refused(label, std::string("not a PNG image that can be read (") + stbi_failure_reason() + ")");
+        return refused(label,
+                       std::string("not a PNG image that can be read (") + stbi_failure_reason() + ")");
     if (w <= 0 || h <= 0 || w > maxImageSide || h > maxImageSide ||
         static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4 > maxImageBytes)
         return refused(label, "the image is " + std::to_string(w) + " x " + std::to_string(h) +

@@ -39,7 +39,9 @@ public:
 // Before the render system, whose materials look their shaders up.
 ENGINE_MODULE(ShaderLibrary, 1)
 
-ShaderLibrary& registry() { return Engine::currentSystem<ShaderLibrary>(); }
+ShaderLibrary& registry() {
+    return Engine::currentSystem<ShaderLibrary>();
+}
 
 } // namespace
 

@@ -74,8 +74,8 @@ struct Shader {
 
 class Shaders {
 public:
-    // Registers or replaces a shader of the running engine. Built in: "Sprites/Default" (main texture times tint) and
-    // "Hidden/BlitCopy" (main texture).
+    // Registers or replaces a shader of the running engine. Built in: "Sprites/Default" (main texture times
+    // tint) and "Hidden/BlitCopy" (main texture).
     static void add(Shader shader);
     // The shader of that name, or null; valid while the engine runs and the shader is not replaced.
     static const Shader* find(std::string_view name);

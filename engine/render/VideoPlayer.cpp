@@ -24,7 +24,8 @@ bool VideoPlayer::prepare() {
         why = "no clip is set";
     } else if (!io::safeAssetName(clip)) {
         why = "clip name '" + clip + "' would leave the video folder";
-    } else if (const std::string path = *io::assetPath("VideoPlayer", "video", clip, ".json"); !io::exists(path)) {
+    } else if (const std::string path = *io::assetPath("VideoPlayer", "video", clip, ".json");
+               !io::exists(path)) {
         why = "clip '" + clip + "' is missing (" + path + ")";
     } else if (const auto j = io::readJsonFile(path, why); j) {
         const auto duration = j->is_object() ? j->find("duration") : j->end();

@@ -42,7 +42,8 @@ bool inTrustedFolder(const std::string& path) {
     std::error_code error;
     const fs::path file = fs::weakly_canonical(path, error);
     if (error) return false;
-    for (const std::string& folder : {io::dataPath(), std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts")}) {
+    for (const std::string& folder :
+         {io::dataPath(), std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts")}) {
         const fs::path root = fs::weakly_canonical(folder, error);
         if (error || root.empty()) continue;
         const auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
@@ -58,7 +59,8 @@ Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path) {
     if (!inTrustedFolder(path)) {
-        Log::warning("[Font] refused " + path + ": fonts are read only from the data folder and the system's font folders");
+        Log::warning("[Font] refused " + path +
+                     ": fonts are read only from the data folder and the system's font folders");
         return nullptr;
     }
     auto bytes = io::readBytes(path);

@@ -60,7 +60,8 @@ TEST_P(BadData, FailsWithOneLineNamingFileAndPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadData,
     ::testing::Values(
-        BadFile{"skeleton", "badparent", "anim/skeletons/badparent.json: bones[1].parent: unknown bone 'hand'"},
+        BadFile{"skeleton", "badparent",
+                "anim/skeletons/badparent.json: bones[1].parent: unknown bone 'hand'"},
         BadFile{"skeleton", "badevent",
                 "anim/skeletons/badevent.json: animations[0].events[0].time: expected a number, got string"},
         BadFile{"skeleton", "broken", "anim/skeletons/broken.json: malformed JSON at line 1, column"},
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"skeleton", "../project/tags", "[SkeletonData] refused asset name '../project/tags'"},
         BadFile{"skeleton", "/etc/passwd", "[SkeletonData] refused asset name '/etc/passwd'"},
         BadFile{"skeleton", "hugenumber", "anim/skeletons/hugenumber.json: malformed JSON at line 2, column"},
-        BadFile{"skeleton", "floatrange", "anim/skeletons/floatrange.json: bones[0].x: the number 1e+300 is out of"},
+        BadFile{"skeleton", "floatrange",
+                "anim/skeletons/floatrange.json: bones[0].x: the number 1e+300 is out of"},
         BadFile{"skeleton", "tinyloop",
                 "anim/skeletons/tinyloop.json: animations[0].duration: must be 0 or at least 0.001 s"},
         BadFile{"armature", "nobody", "anim/armatures/nobody.json: the file is missing"},
@@ -76,8 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"animator", "badmode",
                 "anim/animators/badmode.json: transitions[0].conditions[0].mode: does not fit"},
         BadFile{"animator", "hugenumber", "anim/animators/hugenumber.json: malformed JSON at line 1, column"},
-        BadFile{"animator", "bigint",
-                "anim/animators/bigint.json: parameters[0].default: the integer 99999999999 is out of range"}));
+        BadFile{
+            "animator", "bigint",
+            "anim/animators/bigint.json: parameters[0].default: the integer 99999999999 is out of range"}));
 
 TEST_F(AnimDataTest, InlineDataErrorsNameThePlace) {
     struct Case {

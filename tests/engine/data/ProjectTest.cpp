@@ -72,17 +72,18 @@ TEST_P(BadSettings, KeepTheDefaultsWithOneWarning) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadSettings,
-    ::testing::Values(BadSetting{"physics.json", R"({"gravity":{"x":"a"}})", "gravity.x: expected a number"},
-                      BadSetting{"physics.json", R"({"gravity":{"y":1e999}})", "line 1, column"},
-                      BadSetting{"physics.json", R"({"gravity":{"y":1e300}})", "gravity.y: expected a number"},
-                      BadSetting{"physics.json", R"({"gravity":[0,-1]})", "gravity: expected an object"},
-                      BadSetting{"physics.json", R"({"queriesHitTriggers":"yes"})", "queriesHitTriggers: expected true"},
-                      BadSetting{"physics.json", "[1,2]", "top level: expected an object"},
-                      BadSetting{"tags.json", R"({"tags":["a",3]})", "tags: expected a list of strings"},
-                      BadSetting{"tags.json", R"({"sortingLayers":"Front"})", "sortingLayers: expected a list"},
-                      BadSetting{"tags.json", "{\"tags\":\n[", "line 2, column"},
-                      BadSetting{"build.json", R"({"scenes":{"a":1}})", "scenes: expected a list of strings"},
-                      BadSetting{"build.json", "", "line 1, column 1"}));
+    ::testing::Values(
+        BadSetting{"physics.json", R"({"gravity":{"x":"a"}})", "gravity.x: expected a number"},
+        BadSetting{"physics.json", R"({"gravity":{"y":1e999}})", "line 1, column"},
+        BadSetting{"physics.json", R"({"gravity":{"y":1e300}})", "gravity.y: expected a number"},
+        BadSetting{"physics.json", R"({"gravity":[0,-1]})", "gravity: expected an object"},
+        BadSetting{"physics.json", R"({"queriesHitTriggers":"yes"})", "queriesHitTriggers: expected true"},
+        BadSetting{"physics.json", "[1,2]", "top level: expected an object"},
+        BadSetting{"tags.json", R"({"tags":["a",3]})", "tags: expected a list of strings"},
+        BadSetting{"tags.json", R"({"sortingLayers":"Front"})", "sortingLayers: expected a list"},
+        BadSetting{"tags.json", "{\"tags\":\n[", "line 2, column"},
+        BadSetting{"build.json", R"({"scenes":{"a":1}})", "scenes: expected a list of strings"},
+        BadSetting{"build.json", "", "line 1, column 1"}));
 
 TEST_F(ProjectFile, SortingLayersComeFromTheTagsFileWithDefaultAlwaysPresent) {
     start("tags.json", R"({"sortingLayers":["Sky","Ground"]})");

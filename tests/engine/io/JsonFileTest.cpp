@@ -1,5 +1,5 @@
-#include "engine/io/AssetPath.h"
 #include "engine/io/JsonFile.h"
+#include "engine/io/AssetPath.h"
 
 #include "support/EngineFixture.h"
 
@@ -69,8 +69,8 @@ TEST(AssetPath, NamesThatWouldLeaveTheirFolderAreRefusedWithOneWarning) {
     EXPECT_EQ(io::assetPath("Test", "sprites", "hero/Boy", ".json"), "assets/sprites/hero/Boy.json");
     EXPECT_EQ(io::assetPath("Test", "sprites", "boy.png"), "assets/sprites/boy.png");
     EXPECT_EQ(log.lines().size(), 0u);
-    const std::string refused[] = {"", "/etc/passwd", "../project/build", "a/../../b", "..", "a\\b",
-                                   std::string("a\0b", 3)};
+    const std::string refused[] = {"",   "/etc/passwd", "../project/build",    "a/../../b",
+                                   "..", "a\\b",        std::string("a\0b", 3)};
     for (const std::string& name : refused) {
         log.clear();
         EXPECT_EQ(io::assetPath("Test", "scenes", name, ".json"), std::nullopt) << name;

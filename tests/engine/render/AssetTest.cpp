@@ -28,7 +28,9 @@ class Assets : public testsupport::EngineTest {
 protected:
     Assets() : EngineTest(testsupport::testPath("fixtures/data")) {}
 
-    std::string fixture(const std::string& name) const { return testsupport::testPath("fixtures/data/" + name); }
+    std::string fixture(const std::string& name) const {
+        return testsupport::testPath("fixtures/data/" + name);
+    }
 };
 
 TEST_F(Assets, SpritesWhoseNameOrImageWouldLeaveTheSpriteFolderAreRefusedWithOneWarning) {
@@ -130,7 +132,8 @@ TEST_F(Assets, FontsAreReadOnlyFromTheDataFolderAndTheSystemFontFolders) {
         EXPECT_EQ(log_->lines().size(), 1u) << path;
     }
     log_->clear();
-    const ui::Font& escaped = ui::Font::named("../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif");
+    const ui::Font& escaped =
+        ui::Font::named("../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif");
     EXPECT_EQ(&escaped, &ui::Font::defaultFont());
     EXPECT_EQ(log_->count("[Font] refused asset name"), 1);
     EXPECT_EQ(log_->lines().size(), 1u);
