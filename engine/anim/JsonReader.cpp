@@ -2,7 +2,6 @@
 
 #include "engine/io/AssetPath.h"
 
-#include <cmath>
 #include <limits>
 
 namespace engine::anim::detail {
@@ -32,10 +31,9 @@ float readFloat(const nlohmann::json& object, const std::string& place, const ch
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
     if (!v->is_number()) refuseValue(at(place, key), std::string("expected a number, got ") + v->type_name());
-    const double d = v->get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
-        refuseValue(at(place, key), "the number " + v->dump() + " is out of range");
-    return static_cast<float>(d);
+    const std::optional<float> f = io::asFloat(*v);
+    if (!f) refuseValue(at(place, key), "the number " + v->dump() + " is out of range");
+    return *f;
 }
 
 int readInt(const nlohmann::json& object, const std::string& place, const char* key, int fallback) {

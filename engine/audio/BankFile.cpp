@@ -5,9 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 
 namespace engine::audio {
 namespace {
@@ -44,10 +42,9 @@ float number(const json& j, const char* key, const std::string& place, std::opti
         return *fallback;
     }
     if (!j[key].is_number()) fail(place + "." + key, "expected a number");
-    const double v = j[key].get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
-        fail(place + "." + key, "expected a finite number");
-    return static_cast<float>(v);
+    const std::optional<float> v = io::asFloat(j[key]);
+    if (!v) fail(place + "." + key, "expected a finite number");
+    return *v;
 }
 
 int milliseconds(const json& j, const char* key, const std::string& place, std::optional<int> fallback) {

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <limits>
 
 namespace engine::data {
 namespace {
@@ -54,9 +52,8 @@ struct SettingsFile {
     void takeNumber(const json& owner, const std::string& place, const char* key, float& out) const {
         const auto it = owner.find(key);
         if (it == owner.end()) return;
-        const double v = it->is_number() ? it->get<double>() : std::numeric_limits<double>::quiet_NaN();
-        if (std::isfinite(v) && std::abs(v) <= std::numeric_limits<float>::max())
-            out = static_cast<float>(v);
+        if (const std::optional<float> v = io::asFloat(*it))
+            out = *v;
         else
             refused(io::at(place, key), "expected a number, got " + it->dump());
     }

@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 
+#include <cmath>
+#include <limits>
+
 namespace engine::io {
 namespace {
 
@@ -60,6 +63,13 @@ std::string at(std::string_view place, std::string_view key) {
 
 std::string at(std::string_view place, std::size_t index) {
     return std::string(place) + "[" + std::to_string(index) + "]";
+}
+
+std::optional<float> asFloat(const json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double v = value.get<double>();
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 void warnRefused(std::string_view service, std::string_view file, const JsonError& error) {

@@ -23,6 +23,8 @@ struct JsonError {
 // The path of a member or an element: at("events", "time") is "events.time", at("bones", 2) "bones[2]".
 std::string at(std::string_view place, std::string_view key);
 std::string at(std::string_view place, std::size_t index);
+// The value as a float when it is a number a float can hold (a double beyond float range is not).
+std::optional<float> asFloat(const nlohmann::json& value);
 // The one warning for a refused value: "[service] file: place: message".
 void warnRefused(std::string_view service, std::string_view file, const JsonError& error);
 

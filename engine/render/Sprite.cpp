@@ -6,8 +6,6 @@
 #include "engine/io/Files.h"
 #include "engine/io/JsonFile.h"
 
-#include <cmath>
-#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -28,9 +26,7 @@ ENGINE_MODULE(SpriteLibrary, 1)
 
 float number(const nlohmann::json& j, const char* key, float fallback) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return fallback;
-    const double v = it->get<double>();
-    return std::abs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v) : fallback;
+    return it == j.end() ? fallback : io::asFloat(*it).value_or(fallback);
 }
 
 Sprite placeholder(std::string name) {

@@ -472,6 +472,15 @@ TEST_F(SceneFile, PrefabsAreReadOnceFromTheDataFolder) {
     }
 }
 
+// A scene name from the command line or data never reaches outside the scenes folder.
+TEST_F(SceneFile, SceneNamesThatWouldLeaveTheScenesFolderAreRefused) {
+    for (const char* name : {"../project/build", "/etc/passwd"}) {
+        log_->clear();
+        EXPECT_EQ(SceneManager::loadScene(name), nullptr) << name;
+        EXPECT_EQ(log_->count("[SceneManager] refused asset name '" + std::string(name) + "'"), 1) << name;
+    }
+}
+
 // The prefab cache belongs to the engine: the next engine reads the file again.
 TEST_F(SceneFile, PrefabsAreKeptPerEngine) {
     testsupport::TempDir data;
