@@ -26,12 +26,14 @@ namespace fs = std::filesystem;
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFontName = "DejaVuSans";
 
-// The fonts one engine has loaded, by name; it only grows while the engine runs.
+// The fonts one engine has loaded, by name, and the font standing in for each name that has none
+// (warned about once); both only grow while the engine runs.
 class FontLibrary : public System {
 public:
     explicit FontLibrary(Engine&) {}
 
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+    std::map<std::string, const Font*, std::less<>> standIns;
 };
 
 ENGINE_MODULE(FontLibrary, 1)
@@ -80,23 +82,21 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
 const Font& Font::defaultFont() { return named(kDefaultFontName); }
 
 const Font& Font::named(std::string_view name) {
-    auto& fonts = Engine::currentSystem<FontLibrary>().fonts;
+    FontLibrary& library = Engine::currentSystem<FontLibrary>();
     const std::string key = name.empty() ? kDefaultFontName : std::string(name);
-    if (auto it = fonts.find(key); it != fonts.end()) return *it->second;
+    if (auto it = library.fonts.find(key); it != library.fonts.end()) return *it->second;
+    if (auto it = library.standIns.find(key); it != library.standIns.end()) return *it->second;
     std::unique_ptr<Font> f;
-    const auto path = io::assetPath("Font", "fonts", key, ".ttf");
-    if (path) {
+    if (const auto path = io::assetPath("Font", "fonts", key, ".ttf")) {
         f = load(*path);
         if (!f) f = load(kSystemFontDir + key + ".ttf");
+        if (!f && key != kDefaultFontName)
+            Log::warning("[Font] no font named '" + key + "'; using " + kDefaultFontName);
     }
     if (!f && key != kDefaultFontName) {
-        if (path) Log::warning("[Font] no font named '" + key + "'; using " + kDefaultFontName);
-        auto it = fonts.find(kDefaultFontName);
-        if (it == fonts.end()) {
-            f = load(std::string(kSystemFontDir) + kDefaultFontName + ".ttf");
-            if (f) it = fonts.emplace(kDefaultFontName, std::move(f)).first;
-        }
-        if (it != fonts.end()) return *it->second;
+        const Font& standIn = defaultFont();
+        library.standIns.emplace(key, &standIn);
+        return standIn;
     }
     if (!f) {
         Log::warning("[Font] " + std::string(kSystemFontDir) + kDefaultFontName +
@@ -107,7 +107,7 @@ const Font& Font::named(std::string_view name) {
         f->descent_ = -200;
         f->lineGap_ = 0;
     }
-    return *fonts.emplace(key, std::move(f)).first->second;
+    return *library.fonts.emplace(key, std::move(f)).first->second;
 }
 
 float Font::scale(float pixelSize) const {

@@ -131,12 +131,18 @@ TEST_F(Assets, FontsAreReadOnlyFromTheDataFolderAndTheSystemFontFolders) {
         EXPECT_EQ(log_->count("[Font] refused " + path), 1) << path;
         EXPECT_EQ(log_->lines().size(), 1u) << path;
     }
-    log_->clear();
-    const ui::Font& escaped =
-        ui::Font::named("../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif");
-    EXPECT_EQ(&escaped, &ui::Font::defaultFont());
-    EXPECT_EQ(log_->count("[Font] refused asset name"), 1);
-    EXPECT_EQ(log_->lines().size(), 1u);
+    // Text asks for its font every frame; a name without one is warned about once.
+    const struct {
+        const char* name;
+        const char* warning;
+    } standIns[] = {{"../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSerif", "[Font] refused asset name"},
+                    {"NoSuchFont", "[Font] no font named 'NoSuchFont'"}};
+    for (const auto& c : standIns) {
+        log_->clear();
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(&ui::Font::named(c.name), &ui::Font::defaultFont());
+        EXPECT_EQ(log_->count(c.warning), 1) << c.name;
+        EXPECT_EQ(log_->lines().size(), 1u) << c.name;
+    }
 }
 
 // Two engines in one process never share what they loaded or were given.
