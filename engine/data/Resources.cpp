@@ -46,9 +46,4 @@ const nlohmann::json* Resources::json(std::string_view name) {
     return result;
 }
 
-void Resources::clear() {
-    dataSystem().resourceTexts().clear();
-    dataSystem().resourceJsons().clear();
-}
-
 } // namespace engine::data

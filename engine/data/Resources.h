@@ -16,8 +16,6 @@ public:
     static std::optional<std::string> text(std::string_view name);
     // The parsed JSON of data/resources/<name>.json; null (and one warning) when missing or malformed.
     static const nlohmann::json* json(std::string_view name);
-    // Forgets cached files (after the data folder changes).
-    static void clear();
 };
 
 } // namespace engine::data
