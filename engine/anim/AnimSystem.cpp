@@ -13,6 +13,7 @@ AnimSystem::AnimSystem(Engine&) {}
 AnimSystem::~AnimSystem() = default;
 
 AnimSystem* AnimSystem::current() {
+    ENGINE_ASSERT_MAIN_THREAD();
     Engine* e = Engine::currentOrNull();
     return e ? e->system<AnimSystem>() : nullptr;
 }

@@ -1,7 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
 #include "engine/anim/JsonReader.h"
-#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,7 +8,7 @@
 namespace engine::anim {
 
 using detail::at;
-using detail::fail;
+using io::refuseValue;
 
 namespace {
 
@@ -18,7 +17,7 @@ AnimatorParameterType parameterType(const std::string& text, const std::string& 
     if (text == "int") return AnimatorParameterType::Int;
     if (text == "float") return AnimatorParameterType::Float;
     if (text == "trigger") return AnimatorParameterType::Trigger;
-    fail(place, "unknown parameter type '" + text + "'");
+    refuseValue(place, "unknown parameter type '" + text + "'");
 }
 
 AnimatorConditionMode conditionMode(const std::string& text, const std::string& place) {
@@ -28,7 +27,7 @@ AnimatorConditionMode conditionMode(const std::string& text, const std::string& 
     if (text == "less") return AnimatorConditionMode::Less;
     if (text == "equals") return AnimatorConditionMode::Equals;
     if (text == "notEqual") return AnimatorConditionMode::NotEqual;
-    fail(place, "unknown condition mode '" + text + "'");
+    refuseValue(place, "unknown condition mode '" + text + "'");
 }
 
 bool modeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
@@ -60,7 +59,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
             detail::expectObject(params[i], p, {"name", "type", "default"});
             AnimatorParameter param;
             param.name = detail::requireName(params[i], p);
-            if (c->findParameter(param.name) >= 0) fail(at(p, "name"), "duplicate parameter '" + param.name + "'");
+            if (c->findParameter(param.name) >= 0)
+                refuseValue(at(p, "name"), "duplicate parameter '" + param.name + "'");
             param.type = parameterType(detail::requireName(params[i], p, "type"), at(p, "type"));
             if (param.type == AnimatorParameterType::Bool || param.type == AnimatorParameterType::Trigger)
                 param.defaultValue = detail::readBool(params[i], p, "default", false) ? 1.0f : 0.0f;
@@ -71,15 +71,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
             c->parameters_.push_back(std::move(param));
         }
         const auto& states = detail::readArray(json, "", "states");
-        if (states.empty()) fail("states", "at least one state is required");
+        if (states.empty()) refuseValue("states", "at least one state is required");
         for (std::size_t i = 0; i < states.size(); ++i) {
             const std::string p = at("states", i);
             detail::expectObject(states[i], p, {"name", "duration", "loop", "speed"});
             AnimatorStateData s;
             s.name = detail::requireName(states[i], p);
-            if (c->findState(s.name) >= 0) fail(at(p, "name"), "duplicate state '" + s.name + "'");
+            if (c->findState(s.name) >= 0) refuseValue(at(p, "name"), "duplicate state '" + s.name + "'");
             s.duration = detail::readFloat(states[i], p, "duration", 1);
-            if (s.duration <= 0) fail(at(p, "duration"), "must be above 0");
+            if (s.duration <= 0) refuseValue(at(p, "duration"), "must be above 0");
             s.loop = detail::readBool(states[i], p, "loop", true);
             s.speed = detail::readFloat(states[i], p, "speed", 1);
             c->states_.push_back(std::move(s));
@@ -87,7 +87,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
         const std::string first = detail::readString(json, "", "defaultState", "");
         if (!first.empty()) {
             c->defaultState_ = c->findState(first);
-            if (c->defaultState_ < 0) fail("defaultState", "unknown state '" + first + "'");
+            if (c->defaultState_ < 0) refuseValue("defaultState", "unknown state '" + first + "'");
         }
         const auto& transitions = detail::readArray(json, "", "transitions");
         for (std::size_t i = 0; i < transitions.size(); ++i) {
@@ -98,11 +98,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
             const std::string from = detail::requireName(t, p, "from");
             if (from != "*") {
                 tr.from = c->findState(from);
-                if (tr.from < 0) fail(at(p, "from"), "unknown state '" + from + "'");
+                if (tr.from < 0) refuseValue(at(p, "from"), "unknown state '" + from + "'");
             }
             const std::string to = detail::requireName(t, p, "to");
             tr.to = c->findState(to);
-            if (tr.to < 0) fail(at(p, "to"), "unknown state '" + to + "'");
+            if (tr.to < 0) refuseValue(at(p, "to"), "unknown state '" + to + "'");
             const auto& conditions = detail::readArray(t, p, "conditions");
             for (std::size_t k = 0; k < conditions.size(); ++k) {
                 const std::string cp = at(at(p, "conditions"), k);
@@ -110,34 +110,30 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlo
                 AnimatorCondition cond;
                 const std::string param = detail::requireName(conditions[k], cp, "parameter");
                 cond.parameter = c->findParameter(param);
-                if (cond.parameter < 0) fail(at(cp, "parameter"), "unknown parameter '" + param + "'");
+                if (cond.parameter < 0) refuseValue(at(cp, "parameter"), "unknown parameter '" + param + "'");
                 cond.mode = conditionMode(detail::requireName(conditions[k], cp, "mode"), at(cp, "mode"));
                 if (!modeFits(cond.mode, c->parameters_[cond.parameter].type))
-                    fail(at(cp, "mode"), "does not fit the type of parameter '" + param + "'");
+                    refuseValue(at(cp, "mode"), "does not fit the type of parameter '" + param + "'");
                 cond.threshold = detail::readFloat(conditions[k], cp, "threshold", 0);
                 tr.conditions.push_back(cond);
             }
             tr.hasExitTime = t.contains("exitTime") && !t["exitTime"].is_null();
             tr.exitTime = detail::readFloat(t, p, "exitTime", 0);
             tr.canTransitionToSelf = detail::readBool(t, p, "canTransitionToSelf", false);
-            if (tr.conditions.empty() && !tr.hasExitTime) fail(p, "needs a condition or an exit time");
+            if (tr.conditions.empty() && !tr.hasExitTime) refuseValue(p, "needs a condition or an exit time");
             c->transitions_.push_back(std::move(tr));
         }
         std::stable_partition(c->transitions_.begin(), c->transitions_.end(),
                               [](const AnimatorTransition& t) { return t.from < 0; });
-    } catch (const detail::LoadError& e) {
-        Log::warning("[AnimatorController] " + file + ": " + (e.place.empty() ? "top level" : e.place) + ": " +
-                     e.message);
+    } catch (const io::JsonError& e) {
+        io::warnRefused("AnimatorController", file, e);
         return nullptr;
     }
     return c;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& name) {
-    std::string file;
-    const nlohmann::json json = detail::readDataFile("AnimatorController", "animators", name, file);
-    if (json.is_null()) return nullptr;
-    return fromJson(json, file, name);
+    return detail::loadDataFile<AnimatorController>("AnimatorController", "animators", name);
 }
 
 int AnimatorController::findParameter(std::string_view name) const {

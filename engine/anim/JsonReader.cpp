@@ -1,23 +1,19 @@
 #include "engine/anim/JsonReader.h"
 
-#include "engine/core/Log.h"
-#include "engine/io/Files.h"
-#include "engine/io/Paths.h"
+#include "engine/io/AssetPath.h"
+
+#include <limits>
 
 namespace engine::anim::detail {
 
-void fail(const std::string& place, const std::string& message) { throw LoadError{place, message}; }
-
-std::string at(const std::string& place, const char* key) { return place.empty() ? key : place + "." + key; }
-
-std::string at(const std::string& place, std::size_t index) { return place + "[" + std::to_string(index) + "]"; }
+using io::refuseValue;
 
 void expectObject(const nlohmann::json& value, const std::string& place, std::initializer_list<const char*> allowed) {
-    if (!value.is_object()) fail(place, std::string("expected an object, got ") + value.type_name());
+    if (!value.is_object()) refuseValue(place, std::string("expected an object, got ") + value.type_name());
     for (const auto& [key, member] : value.items()) {
         bool known = false;
         for (const char* a : allowed) known = known || key == a;
-        if (!known) fail(place, "unknown key '" + key + "'");
+        if (!known) refuseValue(place, "unknown key '" + key + "'");
     }
 }
 
@@ -34,21 +30,31 @@ const nlohmann::json* optionalMember(const nlohmann::json& object, const char* k
 float readFloat(const nlohmann::json& object, const std::string& place, const char* key, float fallback) {
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
-    if (!v->is_number()) fail(at(place, key), std::string("expected a number, got ") + v->type_name());
-    return v->get<float>();
+    if (!v->is_number()) refuseValue(at(place, key), std::string("expected a number, got ") + v->type_name());
+    const std::optional<float> f = io::asFloat(*v);
+    if (!f) refuseValue(at(place, key), "the number " + v->dump() + " is out of range");
+    return *f;
 }
 
 int readInt(const nlohmann::json& object, const std::string& place, const char* key, int fallback) {
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
-    if (!v->is_number_integer()) fail(at(place, key), std::string("expected an integer, got ") + v->type_name());
-    return v->get<int>();
+    if (!v->is_number_integer())
+        refuseValue(at(place, key), std::string("expected an integer, got ") + v->type_name());
+    const bool fits =
+        v->is_number_unsigned()
+            ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) refuseValue(at(place, key), "the integer " + v->dump() + " is out of range");
+    return static_cast<int>(v->get<std::int64_t>());
 }
 
 bool readBool(const nlohmann::json& object, const std::string& place, const char* key, bool fallback) {
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
-    if (!v->is_boolean()) fail(at(place, key), std::string("expected true or false, got ") + v->type_name());
+    if (!v->is_boolean())
+        refuseValue(at(place, key), std::string("expected true or false, got ") + v->type_name());
     return v->get<bool>();
 }
 
@@ -56,13 +62,13 @@ std::string readString(const nlohmann::json& object, const std::string& place, c
                        const std::string& fallback) {
     const auto* v = optionalMember(object, key);
     if (!v) return fallback;
-    if (!v->is_string()) fail(at(place, key), std::string("expected a string, got ") + v->type_name());
+    if (!v->is_string()) refuseValue(at(place, key), std::string("expected a string, got ") + v->type_name());
     return v->get<std::string>();
 }
 
 std::string requireName(const nlohmann::json& object, const std::string& place, const char* key) {
     std::string name = readString(object, place, key, "");
-    if (name.empty()) fail(at(place, key), "a non-empty string is required");
+    if (name.empty()) refuseValue(at(place, key), "a non-empty string is required");
     return name;
 }
 
@@ -70,29 +76,12 @@ const nlohmann::json& readArray(const nlohmann::json& object, const std::string&
     static const nlohmann::json empty = nlohmann::json::array();
     const auto* v = optionalMember(object, key);
     if (!v) return empty;
-    if (!v->is_array()) fail(at(place, key), std::string("expected an array, got ") + v->type_name());
+    if (!v->is_array()) refuseValue(at(place, key), std::string("expected an array, got ") + v->type_name());
     return *v;
 }
 
-nlohmann::json readDataFile(const char* service, const std::string& folder, const std::string& name,
-                            std::string& file) {
-    file = "anim/" + folder + "/" + name + ".json";
-    // Names come from scene data; they must not reach outside the data folder.
-    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') {
-        Log::warning(std::string("[") + service + "] refused data name '" + name + "'");
-        return nullptr;
-    }
-    auto text = io::readText(io::join(io::dataPath(), file));
-    if (!text) {
-        Log::warning(std::string("[") + service + "] " + file + ": missing or unreadable");
-        return nullptr;
-    }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::warning(std::string("[") + service + "] " + file + ": not valid JSON at byte " + std::to_string(e.byte));
-        return nullptr;
-    }
+std::optional<std::string> dataFilePath(const char* service, const char* folder, const std::string& name) {
+    return io::assetPath(service, std::string("anim/") + folder, name, ".json");
 }
 
 } // namespace engine::anim::detail

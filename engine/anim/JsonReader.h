@@ -1,28 +1,26 @@
 #pragma once
-// Reading helpers shared by the anim loaders. They throw LoadError, which the loaders catch at their
-// top level and turn into one log line naming the file and the place; nothing leaves a loader.
+// Reading helpers shared by the anim loaders. They refuse a bad value with io::refuseValue (an
+// io::JsonError), which the loaders catch at their top level and turn into one log line naming the
+// file and the place; nothing leaves a loader.
+
+#include "engine/io/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace engine::anim::detail {
 
-struct LoadError {
-    std::string place;
-    std::string message;
-};
+using io::at;
 
-// Throws a LoadError at this place.
-[[noreturn]] void fail(const std::string& place, const std::string& message);
-// Throws unless the value is an object whose keys are all in `allowed`.
-void expectObject(const nlohmann::json& value, const std::string& place, std::initializer_list<const char*> allowed);
-// The place of a member: "animations[2]" + "events" -> "animations[2].events".
-std::string at(const std::string& place, const char* key);
-std::string at(const std::string& place, std::size_t index);
+// Refuses unless the value is an object whose keys are all in `allowed`.
+void expectObject(const nlohmann::json& value, const std::string& place,
+                  std::initializer_list<const char*> allowed);
 
-// Optional members: the default when missing or null; a value of another kind throws.
+// Optional members: the default when missing or null; a value of another kind (or a number the type
+// cannot hold) is refused.
 float readFloat(const nlohmann::json& object, const std::string& place, const char* key, float fallback);
 int readInt(const nlohmann::json& object, const std::string& place, const char* key, int fallback);
 bool readBool(const nlohmann::json& object, const std::string& place, const char* key, bool fallback);
@@ -33,8 +31,16 @@ std::string requireName(const nlohmann::json& object, const std::string& place, 
 // An optional array member; an empty array when missing.
 const nlohmann::json& readArray(const nlohmann::json& object, const std::string& place, const char* key);
 
-// Reads data/anim/<folder>/<name>.json; the parsed JSON, or null with a log line from `service`.
-nlohmann::json readDataFile(const char* service, const std::string& folder, const std::string& name,
-                            std::string& file);
+// The path of data/anim/<folder>/<name>.json, or nullopt (one warning from `service`) for a name that
+// would leave the folder.
+std::optional<std::string> dataFilePath(const char* service, const char* folder, const std::string& name);
+// Reads the data file of that name and hands it to the loader's fromJson; null (one warning) on failure.
+template <class T>
+std::shared_ptr<const T> loadDataFile(const char* service, const char* folder, const std::string& name) {
+    const auto path = dataFilePath(service, folder, name);
+    if (!path) return nullptr;
+    const auto json = io::readJsonFile(service, *path);
+    return json ? T::fromJson(*json, *path, name) : nullptr;
+}
 
 } // namespace engine::anim::detail

@@ -1,7 +1,6 @@
 #include "engine/anim/SkeletonData.h"
 
 #include "engine/anim/JsonReader.h"
-#include "engine/core/Log.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,7 +8,7 @@
 namespace engine::anim {
 
 using detail::at;
-using detail::fail;
+using io::refuseValue;
 
 namespace {
 
@@ -28,7 +27,8 @@ std::vector<TimelineKey> readKeys(const nlohmann::json& owner, const std::string
         k.time = detail::readFloat(list[i], p, "time", 0);
         k.a = detail::readFloat(list[i], p, first, fallback);
         if (second) k.b = detail::readFloat(list[i], p, second, fallback);
-        if (!keys.empty() && k.time < keys.back().time) fail(at(p, "time"), "keys must be in increasing time");
+        if (!keys.empty() && k.time < keys.back().time)
+            refuseValue(at(p, "time"), "keys must be in increasing time");
         keys.push_back(k);
     }
     return keys;
@@ -44,18 +44,19 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
     try {
         detail::expectObject(json, "", {"bones", "slots", "skins", "defaultSkin", "animations", "mix"});
         const auto& bones = detail::readArray(json, "", "bones");
-        if (bones.empty()) fail("bones", "at least one bone is required");
+        if (bones.empty()) refuseValue("bones", "at least one bone is required");
         for (std::size_t i = 0; i < bones.size(); ++i) {
             const std::string p = at("bones", i);
             detail::expectObject(bones[i], p, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"});
             BoneData b;
             b.name = detail::requireName(bones[i], p);
-            if (data->findBone(b.name) >= 0) fail(at(p, "name"), "duplicate bone '" + b.name + "'");
+            if (data->findBone(b.name) >= 0) refuseValue(at(p, "name"), "duplicate bone '" + b.name + "'");
             b.index = static_cast<int>(i);
             const std::string parent = detail::readString(bones[i], p, "parent", "");
             if (!parent.empty()) {
                 b.parent = data->findBone(parent);
-                if (b.parent < 0) fail(at(p, "parent"), "unknown bone '" + parent + "' (parents come first)");
+                if (b.parent < 0)
+                    refuseValue(at(p, "parent"), "unknown bone '" + parent + "' (parents come first)");
             }
             b.x = detail::readFloat(bones[i], p, "x", 0);
             b.y = detail::readFloat(bones[i], p, "y", 0);
@@ -71,30 +72,32 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             detail::expectObject(slots[i], p, {"name", "bone", "attachment"});
             SlotData s;
             s.name = detail::requireName(slots[i], p);
-            if (data->findSlot(s.name) >= 0) fail(at(p, "name"), "duplicate slot '" + s.name + "'");
+            if (data->findSlot(s.name) >= 0) refuseValue(at(p, "name"), "duplicate slot '" + s.name + "'");
             const std::string bone = detail::requireName(slots[i], p, "bone");
             s.bone = data->findBone(bone);
-            if (s.bone < 0) fail(at(p, "bone"), "unknown bone '" + bone + "'");
+            if (s.bone < 0) refuseValue(at(p, "bone"), "unknown bone '" + bone + "'");
             s.attachment = detail::readString(slots[i], p, "attachment", "");
             data->slots_.push_back(std::move(s));
         }
 
         if (auto it = json.find("skins"); it != json.end() && !it->is_null()) {
-            if (!it->is_object()) fail("skins", std::string("expected an object, got ") + it->type_name());
+            if (!it->is_object())
+                refuseValue("skins", std::string("expected an object, got ") + it->type_name());
             for (const auto& [skin, entries] : it->items()) {
                 const std::string p = at("skins", skin.c_str());
-                if (!entries.is_object()) fail(p, std::string("expected an object, got ") + entries.type_name());
+                if (!entries.is_object())
+                    refuseValue(p, std::string("expected an object, got ") + entries.type_name());
                 auto& map = data->skins_[skin];
                 for (const auto& [slot, attachment] : entries.items()) {
-                    if (data->findSlot(slot) < 0) fail(p, "unknown slot '" + slot + "'");
-                    if (!attachment.is_string()) fail(at(p, slot.c_str()), "expected a string");
+                    if (data->findSlot(slot) < 0) refuseValue(p, "unknown slot '" + slot + "'");
+                    if (!attachment.is_string()) refuseValue(at(p, slot.c_str()), "expected a string");
                     map[slot] = attachment.get<std::string>();
                 }
             }
         }
         data->defaultSkin_ = detail::readString(json, "", "defaultSkin", "");
         if (!data->defaultSkin_.empty() && !data->hasSkin(data->defaultSkin_))
-            fail("defaultSkin", "unknown skin '" + data->defaultSkin_ + "'");
+            refuseValue("defaultSkin", "unknown skin '" + data->defaultSkin_ + "'");
 
         const auto& animations = detail::readArray(json, "", "animations");
         data->animations_.reserve(animations.size());
@@ -105,10 +108,12 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             Animation anim;
             anim.name = detail::requireName(a, p);
             if (anim.name == emptyAnimationName || data->findAnimation(anim.name))
-                fail(at(p, "name"), "duplicate animation '" + anim.name + "'");
-            if (!a.contains("duration")) fail(p, "'duration' is required");
+                refuseValue(at(p, "name"), "duplicate animation '" + anim.name + "'");
+            if (!a.contains("duration")) refuseValue(p, "'duration' is required");
             anim.duration = detail::readFloat(a, p, "duration", 0);
-            if (anim.duration < 0) fail(at(p, "duration"), "must not be negative");
+            if (anim.duration < 0) refuseValue(at(p, "duration"), "must not be negative");
+            if (anim.duration > 0 && anim.duration < minimumDuration)
+                refuseValue(at(p, "duration"), "must be 0 or at least 0.001 s");
             const auto& events = detail::readArray(a, p, "events");
             for (std::size_t e = 0; e < events.size(); ++e) {
                 const std::string ep = at(at(p, "events"), e);
@@ -116,7 +121,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
                 EventData ev;
                 ev.name = detail::requireName(events[e], ep);
                 ev.time = detail::readFloat(events[e], ep, "time", 0);
-                if (ev.time < 0 || ev.time > anim.duration) fail(at(ep, "time"), "outside the animation");
+                if (ev.time < 0 || ev.time > anim.duration)
+                    refuseValue(at(ep, "time"), "outside the animation");
                 ev.intValue = detail::readInt(events[e], ep, "int", 0);
                 ev.floatValue = detail::readFloat(events[e], ep, "float", 0);
                 ev.stringValue = detail::readString(events[e], ep, "string", "");
@@ -127,13 +133,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             anim.keyed.assign(data->bones_.size(), 0);
             if (auto it = a.find("bones"); it != a.end() && !it->is_null()) {
                 const std::string bp = at(p, "bones");
-                if (!it->is_object()) fail(bp, std::string("expected an object, got ") + it->type_name());
+                if (!it->is_object())
+                    refuseValue(bp, std::string("expected an object, got ") + it->type_name());
                 for (const auto& [bone, channels] : it->items()) {
                     const std::string cp = at(bp, bone.c_str());
                     detail::expectObject(channels, cp, {"rotate", "translate", "scale"});
                     BoneTimeline t;
                     t.bone = data->findBone(bone);
-                    if (t.bone < 0) fail(cp, "unknown bone '" + bone + "'");
+                    if (t.bone < 0) refuseValue(cp, "unknown bone '" + bone + "'");
                     t.rotate = readKeys(channels, cp, "rotate", "angle", nullptr, 0);
                     t.translate = readKeys(channels, cp, "translate", "x", "y", 0);
                     t.scale = readKeys(channels, cp, "scale", "x", "y", 1);
@@ -154,13 +161,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
                 detail::expectObject(pairs[i], p, {"from", "to", "duration"});
                 const std::string from = detail::requireName(pairs[i], p, "from");
                 const std::string to = detail::requireName(pairs[i], p, "to");
-                if (!data->findAnimation(from)) fail(at(p, "from"), "unknown animation '" + from + "'");
-                if (!data->findAnimation(to)) fail(at(p, "to"), "unknown animation '" + to + "'");
+                if (!data->findAnimation(from))
+                    refuseValue(at(p, "from"), "unknown animation '" + from + "'");
+                if (!data->findAnimation(to)) refuseValue(at(p, "to"), "unknown animation '" + to + "'");
                 data->pairMix_[{from, to}] = detail::readFloat(pairs[i], p, "duration", 0);
             }
         }
-    } catch (const detail::LoadError& e) {
-        Log::warning("[SkeletonData] " + file + ": " + (e.place.empty() ? "top level" : e.place) + ": " + e.message);
+    } catch (const io::JsonError& e) {
+        io::warnRefused("SkeletonData", file, e);
         return nullptr;
     }
     data->empty_.keyed.assign(data->bones_.size(), 0);
@@ -168,10 +176,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& name) {
-    std::string file;
-    const nlohmann::json json = detail::readDataFile("SkeletonData", "skeletons", name, file);
-    if (json.is_null()) return nullptr;
-    return fromJson(json, file, name);
+    return detail::loadDataFile<SkeletonData>("SkeletonData", "skeletons", name);
 }
 
 int SkeletonData::findBone(std::string_view name) const {

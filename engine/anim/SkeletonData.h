@@ -15,7 +15,7 @@
 //   BONE:      {"name", "parent" (bone name; missing or null for a root), "x", "y", "rotation" (degrees,
 //              counter-clockwise), "scaleX", "scaleY"}; numbers default to 0 (scales to 1)
 //   SLOT:      {"name", "bone" (bone name), "attachment" (setup attachment; missing: none)}
-//   ANIMATION: {"name", "duration" (seconds, >= 0, required),
+//   ANIMATION: {"name", "duration" (seconds, 0 or at least minimumDuration, required),
 //              "events": [{"name", "time" (0..duration), "int", "float", "string"}, ...],
 //              "bones": {"<bone>": {"rotate": [{"time", "angle"}], "translate": [{"time", "x", "y"}],
 //                                   "scale": [{"time", "x", "y"}]}, ...}}
@@ -87,6 +87,9 @@ class SkeletonData {
 public:
     // The name of the runtime's empty animation.
     static constexpr const char* emptyAnimationName = "<empty>";
+    // The shortest animation with a length: a looping one completes once per play-through, so a
+    // shorter one would raise an unbounded number of completions in one update.
+    static constexpr float minimumDuration = 1e-3f;
 
     // Parses skeleton data; null (and one warning naming `file` and the place) when malformed.
     static std::shared_ptr<const SkeletonData> fromJson(const nlohmann::json& json, const std::string& file,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -92,16 +93,17 @@ Result AudioState::loadBank(std::string_view name, bool withSampleData) {
         if (withSampleData) loaded->sampleData = true;
         return Result::AlreadyLoaded;
     }
-    const std::string file = io::join(io::dataPath(), "audio/banks/" + std::string(name) + ".json");
-    const auto text = name.empty() ? std::nullopt : io::readText(file);
-    if (!text) {
+    const auto path = io::assetPath("AudioSystem", "audio/banks", name, ".json");
+    if (!path) return Result::FileNotFound;
+    const std::string& file = *path;
+    if (!io::exists(file)) {
         Log::warning("[AudioSystem] bank '" + std::string(name) + "' not found: " + file);
         return Result::FileNotFound;
     }
     std::string error;
-    std::optional<BankData> data = parseBank(*text, &error);
+    std::optional<BankData> data = readBank(file, &error);
     if (!data) {
-        Log::error("[AudioSystem] bank " + file + " failed to load: " + error);
+        Log::error("[AudioSystem] a bank failed to load: " + error);
         return Result::FileBad;
     }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonFile.h"
 #include "engine/io/Paths.h"
 
 #include <atomic>
@@ -26,11 +27,10 @@ AudioSystem::AudioSystem(Engine&) : state_(std::make_unique<AudioState>()) {
     const std::string folder = io::join(io::dataPath(), "audio/banks");
     for (const std::string& file : io::listFiles(folder)) {
         if (!file.ends_with(".json")) continue;
-        const auto text = io::readText(io::join(folder, file));
-        if (!text) continue;
-        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("loadAtStart") && j["loadAtStart"].is_boolean() &&
-            j["loadAtStart"].get<bool>())
+        std::string error;
+        const auto j = io::readJsonFile(io::join(folder, file), error);
+        if (j && j->is_object() && j->contains("loadAtStart") && (*j)["loadAtStart"].is_boolean() &&
+            (*j)["loadAtStart"].get<bool>())
             state_->loadBank(file.substr(0, file.size() - 5), false);
     }
 }

@@ -1,9 +1,10 @@
 #include "engine/audio/BankFile.h"
 
+#include "engine/io/JsonFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <initializer_list>
 
 namespace engine::audio {
@@ -11,13 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-// Thrown inside the parser only, to unwind to parseBank with the place of the fault.
-struct FormatError {
-    std::string message;
-};
-
+// Unwinds to readBank with the place of the fault.
 [[noreturn]] void fail(const std::string& place, const std::string& what) {
-    throw FormatError{place + ": " + what};
+    io::refuseValue(place, what);
 }
 
 const json& object(const json& j, const std::string& place, std::initializer_list<const char*> keys) {
@@ -45,9 +42,9 @@ float number(const json& j, const char* key, const std::string& place, std::opti
         return *fallback;
     }
     if (!j[key].is_number()) fail(place + "." + key, "expected a number");
-    const double v = j[key].get<double>();
-    if (!std::isfinite(v)) fail(place + "." + key, "expected a finite number");
-    return static_cast<float>(v);
+    const std::optional<float> v = io::asFloat(j[key]);
+    if (!v) fail(place + "." + key, "expected a finite number");
+    return *v;
 }
 
 int milliseconds(const json& j, const char* key, const std::string& place, std::optional<int> fallback) {
@@ -146,27 +143,14 @@ EventData event(const json& j, const std::string& place, bool snapshot) {
 
 } // namespace
 
-std::optional<BankData> parseBank(std::string_view source, std::string* error) {
-    json root = json::parse(source.begin(), source.end(), nullptr, false);
-    if (root.is_discarded()) {
-        // Parse again with exceptions on, only to learn where the text goes wrong.
-        try {
-            const json again = json::parse(source.begin(), source.end());
-            if (error) *error = "not JSON";
-        } catch (const json::parse_error& e) {
-            std::size_t line = 1, column = 1;
-            for (std::size_t i = 0; i + 1 < e.byte && i < source.size(); ++i) {
-                if (source[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            if (error) *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": not JSON";
-        }
+std::optional<BankData> readBank(const std::string& path, std::string* error) {
+    std::string why;
+    const std::optional<json> parsed = io::readJsonFile(path, why);
+    if (!parsed) {
+        if (error) *error = why;
         return std::nullopt;
     }
+    const json& root = *parsed;
     try {
         object(root, "bank", {"loadAtStart", "events", "snapshots", "audioTable"});
         BankData bank;
@@ -192,8 +176,8 @@ std::optional<BankData> parseBank(std::string_view source, std::string* error) {
             }
         }
         return bank;
-    } catch (const FormatError& e) {
-        if (error) *error = e.message;
+    } catch (const io::JsonError& e) {
+        if (error) *error = path + ": " + e.place + ": " + e.message;
         return std::nullopt;
     }
 }

@@ -7,12 +7,11 @@
 //     "path": "event:/VO/L1/intro",  required, begins with "event:/", unique among loaded banks
 //     "is3D": false,                 optional, default false
 //     "minDistance": 1,              optional, default 1 (3D rolloff: full volume up to here)
-//     "maxDistance": 20,             optional, default 20 (silent from here on); must not be below minDistance
-//     "length": 0,                   optional, milliseconds, default 0
-//     "sustain": 500,                optional, milliseconds: the timeline holds here until a cue
-//     "loop": false,                 optional: at the end of the timeline it starts again from 0
-//     "fadeOut": 0,                  optional, milliseconds: length of a stop that allows fading
-//     "parameters": [{"name": "Speed", "min": 0, "max": 1, "default": 0}],     optional
+//     "maxDistance": 20,             optional, default 20 (silent from here on); must not be below
+//     minDistance "length": 0,                   optional, milliseconds, default 0 "sustain": 500, optional,
+//     milliseconds: the timeline holds here until a cue "loop": false,                 optional: at the end
+//     of the timeline it starts again from 0 "fadeOut": 0,                  optional, milliseconds: length of
+//     a stop that allows fading "parameters": [{"name": "Speed", "min": 0, "max": 1, "default": 0}], optional
 //     "markers": [{"name": "hit", "position": 250}],                           optional
 //     "instruments": [                                                         optional
 //       {"type": "sound", "name": "step", "start": 0, "length": 300},
@@ -30,8 +29,9 @@
 // }
 //
 // Times are whole milliseconds (non-negative integers). An event is one-shot when it has neither a sustain
-// point nor a loop; a snapshot is never one-shot: it stays active until it is stopped. A key the format does not name, a missing required key or a value of the wrong kind
-// fails the whole file, with the place ("events[2].instruments[0].start") in the message.
+// point nor a loop; a snapshot is never one-shot: it stays active until it is stopped. A key the format does
+// not name, a missing required key or a value of the wrong kind fails the whole file, with the place
+// ("events[2].instruments[0].start") in the message. Numbers must fit a float.
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/EventInstance.h"
@@ -68,7 +68,8 @@ struct BankData {
     std::vector<SoundInfo> audioTable;
 };
 
-// Parses a bank file's text; on failure nullopt, with "place: what is wrong" in `error`.
-std::optional<BankData> parseBank(std::string_view text, std::string* error);
+// Reads a bank file (io::readJsonFile); on failure nullopt, with "<path>: line L, column C: ..." or
+// "<path>: place: what is wrong" in `error`.
+std::optional<BankData> readBank(const std::string& path, std::string* error);
 
 } // namespace engine::audio

@@ -1,6 +1,7 @@
 #pragma once
 // The engine instance: owns the world, the scenes and the clock, and runs frames in the fixed order.
 
+#include "engine/core/Assert.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -90,6 +91,16 @@ public:
         for (const auto& m : modules_)
             if (auto* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
+    }
+
+    // The module system of type T of the running engine, on the main thread; both must exist (asserted).
+    template <class T>
+    static T& currentSystem() {
+        ENGINE_ASSERT_MAIN_THREAD();
+        ENGINE_ASSERT(currentOrNull() != nullptr);
+        T* t = current().system<T>();
+        ENGINE_ASSERT(t != nullptr);
+        return *t;
     }
 
     World& world() { return world_; }

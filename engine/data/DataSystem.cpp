@@ -1,14 +1,14 @@
 #include "engine/data/DataSystem.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/data/FileSceneSource.h"
-#include "engine/data/Project.h"
-#include "engine/data/Resources.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace engine::data {
 
@@ -29,16 +29,20 @@ DataSystem::DataSystem(Engine& engine) : logToFile_(engine.options().logToFile) 
         }
         io::openLogFile(path);
     }
-    Project::load(options.dataDir);
-    Resources::clear();
-    const ProjectSettings& settings = Project::settings();
-    Application::setInfo(
-        {io::dataPath(), io::persistentDataPath(), settings.companyName, settings.productName});
+    project_ = Project::read(options.dataDir);
+    Project::apply(project_);
+    Application::setInfo({io::dataPath(), io::persistentDataPath(), project_.companyName, project_.productName});
     engine.scenes().setSource(std::make_unique<FileSceneSource>());
 }
 
 DataSystem::~DataSystem() {
     if (logToFile_) io::openLogFile("");
+}
+
+DataSystem* DataSystem::current() {
+    ENGINE_ASSERT_MAIN_THREAD();
+    Engine* e = Engine::currentOrNull();
+    return e ? e->system<DataSystem>() : nullptr;
 }
 
 } // namespace engine::data

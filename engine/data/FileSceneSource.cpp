@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Project.h"
 #include "engine/data/SceneFile.h"
+#include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
@@ -11,12 +12,14 @@
 namespace engine::data {
 namespace {
 
+// The scene's file; empty (with one warning) for a name that would leave the scenes folder.
 std::string scenePath(std::string_view name) {
-    return io::join(io::dataPath(), "scenes/" + std::string(name) + ".json");
+    return io::assetPath("SceneManager", "scenes", name, ".json").value_or("");
 }
 
 // Logs the one line of a scene that cannot be read; false when the file is missing.
 bool present(std::string_view name, const std::string& path) {
+    if (path.empty()) return false;
     if (io::exists(path)) return true;
     Log::error("Scene '" + std::string(name) + "' cannot be loaded: " + path + " is missing.");
     return false;

@@ -1,5 +1,6 @@
 #pragma once
-// Resources by name: text and JSON files under data/resources/, read once and cached.
+// Resources by name: text and JSON files under data/resources/, read once per engine and kept by the
+// running engine's data system.
 
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -10,12 +11,11 @@ namespace engine::data {
 
 class Resources {
 public:
-    // The text of data/resources/<name> (with or without ".json"/".txt"); nullopt when missing.
+    // The text of data/resources/<name> (with or without ".json"/".txt"); nullopt when missing or when
+    // the name would leave the resources folder (one warning).
     static std::optional<std::string> text(std::string_view name);
     // The parsed JSON of data/resources/<name>.json; null (and one warning) when missing or malformed.
     static const nlohmann::json* json(std::string_view name);
-    // Forgets cached files (after the data folder changes).
-    static void clear();
 };
 
 } // namespace engine::data

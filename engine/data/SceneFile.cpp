@@ -7,13 +7,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Type.h"
 #include "engine/core/World.h"
+#include "engine/data/DataSystem.h"
 #include "engine/data/FieldCodecs.h"
-#include "engine/io/Files.h"
-#include "engine/io/Paths.h"
+#include "engine/io/AssetPath.h"
+#include "engine/io/JsonFile.h"
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 
 namespace engine::data {
@@ -353,22 +352,9 @@ LoadResult buildObjects(const json& doc, std::string_view fileLabel) {
 }
 
 bool parseFile(const std::string& path, json& out, std::string& error) {
-    const auto text = io::readText(path);
-    if (!text) {
-        error = path + ": the file is missing or unreadable";
-        return false;
-    }
-    try {
-        out = json::parse(*text);
-    } catch (const json::exception& e) {
-        // what() starts with the library's own tag, which says nothing to a reader of the log.
-        std::string message = e.what();
-        if (const auto end = message.find("] ");
-            message.starts_with("[json.exception") && end != std::string::npos)
-            message.erase(0, end + 2);
-        error = path + ": malformed JSON: " + message;
-        return false;
-    }
+    auto parsed = io::readJsonFile(path, error);
+    if (!parsed) return false;
+    out = std::move(*parsed);
     return true;
 }
 
@@ -384,18 +370,13 @@ json describe(const std::vector<GameObject*>& roots) {
 }
 
 const json* prefab(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<json>, std::less<>> cache;
-    const std::string path = io::join(io::dataPath(), "prefabs/" + std::string(name) + ".json");
-    const std::lock_guard lock(mutex);
-    if (const auto it = cache.find(path); it != cache.end()) return it->second.get();
-    auto doc = std::make_unique<json>();
-    std::string error;
-    if (!parseFile(path, *doc, error)) {
-        Log::error("[SceneFile] " + error);
-        doc.reset();
-    }
-    return cache.emplace(path, std::move(doc)).first->second.get();
+    auto& cache = Engine::currentSystem<DataSystem>().prefabs();
+    if (const auto it = cache.find(name); it != cache.end()) return it->second.get();
+    std::unique_ptr<json> doc;
+    if (const auto path = io::assetPath("SceneFile", "prefabs", name, ".json"))
+        if (auto parsed = io::readJsonFile("SceneFile", *path))
+            doc = std::make_unique<json>(std::move(*parsed));
+    return cache.emplace(std::string(name), std::move(doc)).first->second.get();
 }
 
 } // namespace engine::data

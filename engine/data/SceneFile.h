@@ -83,8 +83,8 @@ nlohmann::json describe(const std::vector<GameObject*>& roots);
 // go through the context.
 nlohmann::json describeFields(Component& component, const SceneWriteContext& context);
 
-// The parsed data/prefabs/<name>.json under the current data folder, read once and kept; null (and
-// one log line) when it is missing or malformed.
+// The parsed data/prefabs/<name>.json, read once and kept by the running engine; null (and one log
+// line) when it is missing or malformed or the name would leave the prefabs folder.
 const nlohmann::json* prefab(std::string_view name);
 
 } // namespace data

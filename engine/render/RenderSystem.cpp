@@ -67,8 +67,6 @@ bool RenderSystem::GlyphKey::operator<(const GlyphKey& o) const {
 }
 
 RenderSystem::RenderSystem(Engine& engine) : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
-    SortingLayers::load(engine.options().dataDir);
-    Sprites::clear();
     screen_ = RenderTexture::create(width_, height_);
     screen_->setName("screen");
     presenter_ = choosePresenter();

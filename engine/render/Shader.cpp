@@ -1,10 +1,10 @@
 #include "engine/render/Shader.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace engine::render {
 
@@ -13,12 +13,10 @@ namespace {
 // Full-screen passes draw with a white tint and a white solid, so both built-in passes are copies there.
 RowFunction copyRowPass(const Material&) { return copyRow; }
 
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, Shader, std::less<>> shaders;
-    std::map<std::string, std::vector<ComputeKernel>, std::less<>> kernels;
-
-    Registry() {
+// The shaders and compute kernels registered with one engine, the built-in shaders first.
+class ShaderLibrary : public System {
+public:
+    explicit ShaderLibrary(Engine&) {
         shaders["Sprites/Default"] = Shader{"Sprites/Default", {[](const Material&) -> FragmentFunction {
                                                 return [](const Fragment& f) {
                                                     const Color c = f.sampleMain();
@@ -33,11 +31,16 @@ struct Registry {
                                             }},
                                             {copyRowPass}};
     }
+
+    std::map<std::string, Shader, std::less<>> shaders;
+    std::map<std::string, std::vector<ComputeKernel>, std::less<>> kernels;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
+// Before the render system, whose materials look their shaders up.
+ENGINE_MODULE(ShaderLibrary, 1)
+
+ShaderLibrary& registry() {
+    return Engine::currentSystem<ShaderLibrary>();
 }
 
 } // namespace
@@ -64,22 +67,19 @@ const Rgba8* RowFragment::read(const Texture* t) const {
 }
 
 void Shaders::add(Shader shader) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
+    ShaderLibrary& r = registry();
     std::string name = shader.name;
     r.shaders[name] = std::move(shader);
 }
 
 const Shader* Shaders::find(std::string_view name) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
+    ShaderLibrary& r = registry();
     auto it = r.shaders.find(name);
     return it == r.shaders.end() ? nullptr : &it->second;
 }
 
 void ComputeShader::addKernel(const std::string& shaderName, ComputeKernel kernel) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
+    ShaderLibrary& r = registry();
     auto& list = r.kernels[shaderName];
     for (auto& k : list)
         if (k.name == kernel.name) {
@@ -90,8 +90,7 @@ void ComputeShader::addKernel(const std::string& shaderName, ComputeKernel kerne
 }
 
 ComputeShader::ComputeShader(std::string name) : name_(std::move(name)) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
+    ShaderLibrary& r = registry();
     if (auto it = r.kernels.find(name_); it != r.kernels.end()) kernels_ = it->second;
 }
 

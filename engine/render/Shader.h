@@ -1,5 +1,6 @@
 #pragma once
-// Shaders and compute kernels are C++ functions registered by name; the game registers its own.
+// Shaders and compute kernels are C++ functions registered by name with the running engine (each
+// engine starts with the built-in ones); the game registers its own.
 // A shader pass is prepared once per draw from the material (reading its parameters) and returns the
 // per-pixel function, so a pass looks its parameters up once, not once per pixel. Sprites blend the
 // pass's colour over the target by its alpha; full-screen passes write it as it is.
@@ -73,10 +74,10 @@ struct Shader {
 
 class Shaders {
 public:
-    // Registers or replaces a shader. Built in: "Sprites/Default" (main texture times tint) and
-    // "Hidden/BlitCopy" (main texture).
+    // Registers or replaces a shader of the running engine. Built in: "Sprites/Default" (main texture times
+    // tint) and "Hidden/BlitCopy" (main texture).
     static void add(Shader shader);
-    // The shader of that name, or null.
+    // The shader of that name, or null; valid while the engine runs and the shader is not replaced.
     static const Shader* find(std::string_view name);
 };
 
@@ -97,7 +98,7 @@ struct ComputeKernel {
 // A set of kernels with their parameters, made from kernels registered under one shader name.
 class ComputeShader {
 public:
-    // Registers or replaces a kernel of the compute shader `shaderName`.
+    // Registers or replaces a kernel of the compute shader `shaderName` with the running engine.
     static void addKernel(const std::string& shaderName, ComputeKernel kernel);
     // A compute shader with the kernels registered under that name (none when unknown).
     explicit ComputeShader(std::string name);

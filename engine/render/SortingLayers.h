@@ -1,6 +1,6 @@
 #pragma once
-// Sorting layers: named, ordered back to front. The list comes from "sortingLayers" in
-// data/project/tags.json when present, else Background, Default, Foreground.
+// Sorting layers: named, ordered back to front. The list is the project settings' (data/project/
+// tags.json "sortingLayers", else Background, Default, Foreground) of the running engine.
 
 #include <string>
 #include <string_view>
@@ -10,12 +10,11 @@ namespace engine::render {
 
 class SortingLayers {
 public:
-    // Reads the list from the project settings folder of the data folder (see above).
-    static void load(const std::string& dataDir);
-    // Replaces the list (tests); "Default" is added at the front when missing.
+    // Replaces the running engine's list (tests); "Default" is added at the front when missing.
     static void set(std::vector<std::string> names);
     static const std::vector<std::string>& names();
-    // Position of the layer back to front; an unknown name ranks as "Default" (one warning per name).
+    // Position of the layer back to front; an unknown name ranks as "Default" (one warning per name
+    // and engine).
     static int rank(std::string_view name);
 };
 

@@ -1,13 +1,14 @@
 #pragma once
-// Sprites by name, read once from data/sprites/<name>.json and kept for the run:
+// Sprites by name, read once per engine from data/sprites/<name>.json and kept by the running engine:
 //
 //   {"width": 1.0, "height": 2.0,          size in world units (optional with an image: pixels / ppu)
 //    "pixelsPerUnit": 100,                 pixels of the image per world unit (default 100)
-//    "image": "boy.png",                   optional PNG beside the file; without it the sprite is a
+//    "image": "boy.png",                   optional PNG in data/sprites/; without it the sprite is a
 //    "color": {"r":1,"g":1,"b":1,"a":1},   solid rectangle of this colour (default white)
 //    "pivot": {"x":0.5,"y":0.5}}           the point of the rectangle at the object's position (0..1)
 //
-// A name with no file gives a grey one-unit square and one warning, so grey-box scenes still show it.
+// A name with no file (or one that would leave data/sprites/) gives a grey one-unit square and one
+// warning, so grey-box scenes still show it; an image that cannot be had leaves the sprite solid.
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -34,8 +35,6 @@ public:
     static std::shared_ptr<const Sprite> named(std::string_view name);
     // Adds or replaces a sprite (tests, generated sprites).
     static void add(Sprite sprite);
-    // Forgets every loaded sprite (after the data folder changes).
-    static void clear();
 };
 
 } // namespace engine::render

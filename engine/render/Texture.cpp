@@ -1,11 +1,13 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/render/Image.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -13,7 +15,6 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
-#include <stb_image.h>
 #include <stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -77,19 +78,12 @@ void Texture::reallocate(int width, int height) {
 }
 
 std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) return nullptr;
-    auto t = std::make_shared<Texture>(w, h);
-    auto& px = t->pixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* s = data + (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
-            px[static_cast<std::size_t>(y) * w + x] = {s[0], s[1], s[2], s[3]};
-        }
-    stbi_image_free(data);
-    t->setName(path);
-    return t;
+    const auto bytes = io::readBytes(path);
+    if (!bytes) {
+        Log::warning("[Image] " + path + ": missing or unreadable");
+        return nullptr;
+    }
+    return decodePng(*bytes, path);
 }
 
 bool Texture::savePng(const std::string& path) const {

@@ -82,7 +82,8 @@ public:
     // Fills every pixel with one colour (at the next use of the pixels).
     void fill(Color c);
 
-    // Reads a PNG file; null when it cannot be read or decoded.
+    // Reads a PNG file through decodePng (Image.h); null with one warning when it cannot be read or
+    // decoded, or is larger than the image caps.
     static std::shared_ptr<Texture> loadPng(const std::string& path);
     // Writes the pixels as a PNG file (rows flipped to top-first); false when the write fails.
     bool savePng(const std::string& path) const;

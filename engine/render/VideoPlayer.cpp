@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
-#include "engine/io/Paths.h"
+#include "engine/io/JsonFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace engine::render {
 
@@ -20,17 +20,19 @@ bool VideoPlayer::prepare() {
     if (prepared_ && preparedClip_ == clip) return true;
     prepared_ = false;
     std::string why;
-    const std::string path = io::join(io::dataPath(), "video/" + clip + ".json");
     if (clip.empty()) {
         why = "no clip is set";
-    } else if (auto text = io::readText(path); !text) {
+    } else if (!io::safeAssetName(clip)) {
+        why = "clip name '" + clip + "' would leave the video folder";
+    } else if (const std::string path = *io::assetPath("VideoPlayer", "video", clip, ".json");
+               !io::exists(path)) {
         why = "clip '" + clip + "' is missing (" + path + ")";
-    } else {
-        const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-        if (!j.is_object() || !j.contains("duration") || !j["duration"].is_number() || j["duration"].get<double>() <= 0)
+    } else if (const auto j = io::readJsonFile(path, why); j) {
+        const auto duration = j->is_object() ? j->find("duration") : j->end();
+        if (duration == j->end() || !duration->is_number() || !(duration->get<double>() > 0))
             why = "clip '" + clip + "' has no positive duration (" + path + ")";
         else
-            length_ = j["duration"].get<double>();
+            length_ = duration->get<double>();
     }
     if (!why.empty()) {
         Log::warning("[VideoPlayer] " + why);

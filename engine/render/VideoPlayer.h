@@ -5,7 +5,8 @@
 //
 // The picture is a placeholder (dark frame with a progress bar) drawn over the target camera's image
 // with `targetCameraAlpha`, or over the screen when no camera is set. Time runs on unscaled time.
-// A clip that is missing or malformed raises errorReceived (and logs) on prepare or play.
+// A clip that is missing or malformed, or whose name would leave data/video/, raises errorReceived (and
+// logs one warning) on prepare or play.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"

@@ -3,12 +3,15 @@
 
 #include "engine/ui/Font.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
-#include <mutex>
 
 namespace engine::ui {
 
@@ -18,18 +21,37 @@ struct Font::Info {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFontName = "DejaVuSans";
 
-// Loaded fonts by name; a registry that only grows.
-struct Registry {
-    std::mutex mutex;
+// The fonts one engine has loaded, by name, and the font standing in for each name that has none
+// (warned about once); both only grow while the engine runs.
+class FontLibrary : public System {
+public:
+    explicit FontLibrary(Engine&) {}
+
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+    std::map<std::string, const Font*, std::less<>> standIns;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
+ENGINE_MODULE(FontLibrary, 1)
+
+// The font parser trusts its input and reads past the end of a malformed file, so fonts come only
+// from folders the game and the system install: the data folder and the system's font folders.
+bool inTrustedFolder(const std::string& path) {
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(path, error);
+    if (error) return false;
+    for (const std::string& folder :
+         {io::dataPath(), std::string("/usr/share/fonts"), std::string("/usr/local/share/fonts")}) {
+        const fs::path root = fs::weakly_canonical(folder, error);
+        if (error || root.empty()) continue;
+        const auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        if (r == root.end() && f != file.end()) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -38,6 +60,11 @@ Font::Font() : info_(std::make_unique<Info>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::load(const std::string& path) {
+    if (!inTrustedFolder(path)) {
+        Log::warning("[Font] refused " + path +
+                     ": fonts are read only from the data folder and the system's font folders");
+        return nullptr;
+    }
     auto bytes = io::readBytes(path);
     if (!bytes || bytes->empty()) return nullptr;
     std::unique_ptr<Font> f(new Font());
@@ -55,20 +82,21 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
 const Font& Font::defaultFont() { return named(kDefaultFontName); }
 
 const Font& Font::named(std::string_view name) {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
+    FontLibrary& library = Engine::currentSystem<FontLibrary>();
     const std::string key = name.empty() ? kDefaultFontName : std::string(name);
-    if (auto it = r.fonts.find(key); it != r.fonts.end()) return *it->second;
-    std::unique_ptr<Font> f = load(io::join(io::join(io::dataPath(), "fonts"), key + ".ttf"));
-    if (!f) f = load(kSystemFontDir + key + ".ttf");
+    if (auto it = library.fonts.find(key); it != library.fonts.end()) return *it->second;
+    if (auto it = library.standIns.find(key); it != library.standIns.end()) return *it->second;
+    std::unique_ptr<Font> f;
+    if (const auto path = io::assetPath("Font", "fonts", key, ".ttf")) {
+        f = load(*path);
+        if (!f) f = load(kSystemFontDir + key + ".ttf");
+        if (!f && key != kDefaultFontName)
+            Log::warning("[Font] no font named '" + key + "'; using " + kDefaultFontName);
+    }
     if (!f && key != kDefaultFontName) {
-        Log::warning("[Font] no font named '" + key + "'; using " + kDefaultFontName);
-        auto it = r.fonts.find(kDefaultFontName);
-        if (it == r.fonts.end()) {
-            f = load(std::string(kSystemFontDir) + kDefaultFontName + ".ttf");
-            if (f) it = r.fonts.emplace(kDefaultFontName, std::move(f)).first;
-        }
-        if (it != r.fonts.end()) return *it->second;
+        const Font& standIn = defaultFont();
+        library.standIns.emplace(key, &standIn);
+        return standIn;
     }
     if (!f) {
         Log::warning("[Font] " + std::string(kSystemFontDir) + kDefaultFontName +
@@ -79,7 +107,7 @@ const Font& Font::named(std::string_view name) {
         f->descent_ = -200;
         f->lineGap_ = 0;
     }
-    return *r.fonts.emplace(key, std::move(f)).first->second;
+    return *library.fonts.emplace(key, std::move(f)).first->second;
 }
 
 float Font::scale(float pixelSize) const {

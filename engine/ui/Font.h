@@ -1,6 +1,8 @@
 #pragma once
 // A TrueType font read with stb_truetype: metrics and kerning for text layout, and glyph coverage
-// bitmaps for a renderer. Fonts are loaded once by name and kept for the run.
+// bitmaps for a renderer. Fonts are loaded once by name and kept by the running engine; a Font& is
+// valid until that engine goes. Fonts are read only from the data folder and the system's font folders
+// (/usr/share/fonts, /usr/local/share/fonts), since the font parser trusts its input.
 
 #include <cstdint>
 #include <memory>
@@ -37,7 +39,8 @@ public:
     static const Font& named(std::string_view name);
     // DejaVu Sans, or (when the file is missing, with one warning) a font of fixed boxes.
     static const Font& defaultFont();
-    // Reads a font file; null when it cannot be read or is not a font.
+    // Reads a font file; null when it cannot be read or is not a font, and (with one warning) when it
+    // lies outside the data folder and the system's font folders.
     static std::unique_ptr<Font> load(const std::string& path);
 
     const std::string& name() const { return name_; }

@@ -61,15 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
     Files, BadData,
     ::testing::Values(
         BadFile{"skeleton", "badparent",
-                "[SkeletonData] anim/skeletons/badparent.json: bones[1].parent: unknown bone 'hand'"},
+                "anim/skeletons/badparent.json: bones[1].parent: unknown bone 'hand'"},
         BadFile{"skeleton", "badevent",
                 "anim/skeletons/badevent.json: animations[0].events[0].time: expected a number, got string"},
-        BadFile{"skeleton", "broken", "[SkeletonData] anim/skeletons/broken.json: not valid JSON at byte"},
-        BadFile{"skeleton", "nobody", "[SkeletonData] anim/skeletons/nobody.json: missing or unreadable"},
-        BadFile{"skeleton", "../project/tags", "[SkeletonData] refused data name"},
-        BadFile{"armature", "nobody", "[ArmatureData] anim/armatures/nobody.json: missing"},
+        BadFile{"skeleton", "broken", "anim/skeletons/broken.json: malformed JSON at line 1, column"},
+        BadFile{"skeleton", "nobody", "anim/skeletons/nobody.json: the file is missing"},
+        BadFile{"skeleton", "../project/tags", "[SkeletonData] refused asset name '../project/tags'"},
+        BadFile{"skeleton", "/etc/passwd", "[SkeletonData] refused asset name '/etc/passwd'"},
+        BadFile{"skeleton", "hugenumber", "anim/skeletons/hugenumber.json: malformed JSON at line 2, column"},
+        BadFile{"skeleton", "floatrange",
+                "anim/skeletons/floatrange.json: bones[0].x: the number 1e+300 is out of"},
+        BadFile{"skeleton", "tinyloop",
+                "anim/skeletons/tinyloop.json: animations[0].duration: must be 0 or at least 0.001 s"},
+        BadFile{"armature", "nobody", "anim/armatures/nobody.json: the file is missing"},
+        BadFile{"armature", "hugenumber", "anim/armatures/hugenumber.json: malformed JSON at line 1, column"},
         BadFile{"animator", "badmode",
-                "[AnimatorController] anim/animators/badmode.json: transitions[0].conditions[0].mode: does not fit"}));
+                "anim/animators/badmode.json: transitions[0].conditions[0].mode: does not fit"},
+        BadFile{"animator", "hugenumber", "anim/animators/hugenumber.json: malformed JSON at line 1, column"},
+        BadFile{
+            "animator", "bigint",
+            "anim/animators/bigint.json: parameters[0].default: the integer 99999999999 is out of range"}));
 
 TEST_F(AnimDataTest, InlineDataErrorsNameThePlace) {
     struct Case {

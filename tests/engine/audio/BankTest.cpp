@@ -81,13 +81,24 @@ TEST_P(MalformedBank, FailsItsLoadNamingFileAndPlace) {
     EXPECT_TRUE(named) << "no log line names " << GetParam().name << ".json and " << GetParam().place;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, MalformedBank,
-                         ::testing::Values(BadBank{"NotJson", "line 2, column"},
-                                           BadBank{"BadStart", "events[1].instruments[0].start"},
-                                           BadBank{"BadType", "events[0].instruments[0].type"},
-                                           BadBank{"BadKey", "events[0].lenght"},
-                                           BadBank{"BadPath", "snapshots[0].path"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedBank,
+    ::testing::Values(BadBank{"NotJson", "line 2, column"},
+                      BadBank{"BadStart", "events[1].instruments[0].start"},
+                      BadBank{"BadType", "events[0].instruments[0].type"},
+                      BadBank{"BadKey", "events[0].lenght"}, BadBank{"BadPath", "snapshots[0].path"},
+                      BadBank{"HugeNumber", "line 3, column"},
+                      BadBank{"FloatRange", "events[0].maxDistance: expected a finite number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Banks, NamesThatWouldLeaveTheBankFolderAreRefusedWithOneWarning) {
+    for (const char* name : {"../project/tags", "/etc/passwd", "sub\\Test", ""}) {
+        log_->clear();
+        EXPECT_EQ(audio().loadBank(name), Result::FileNotFound) << name;
+        EXPECT_EQ(log_->lines().size(), 1u) << name;
+        EXPECT_EQ(log_->count("[AudioSystem] refused asset name"), 1) << name;
+    }
+}
 
 TEST_F(Banks, MissingAndRepeatedLoads) {
     EXPECT_EQ(audio().loadBank("NoSuchBank"), Result::FileNotFound);

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/PlainJson.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -460,6 +462,44 @@ TEST_F(SceneFile, PrefabsAreReadOnceFromTheDataFolder) {
         EXPECT_EQ(data::prefab(name), nullptr);
         EXPECT_EQ(log_->count("[SceneFile]"), 1) << name;
         EXPECT_TRUE(log_->contains(std::string(name) + ".json")) << name;
+    }
+    for (const char* name : {"../prefabs/Crate", "/etc/passwd", "", "sub\\Crate"}) {
+        log_->clear();
+        EXPECT_EQ(data::prefab(name), nullptr);
+        EXPECT_EQ(data::prefab(name), nullptr);
+        EXPECT_EQ(log_->lines().size(), 1u) << name;
+        EXPECT_EQ(log_->count("[SceneFile] refused asset name"), 1) << name;
+    }
+}
+
+// A scene name from the command line or data never reaches outside the scenes folder.
+TEST_F(SceneFile, SceneNamesThatWouldLeaveTheScenesFolderAreRefused) {
+    for (const char* name : {"../project/build", "/etc/passwd"}) {
+        log_->clear();
+        EXPECT_EQ(SceneManager::loadScene(name), nullptr) << name;
+        EXPECT_EQ(log_->count("[SceneManager] refused asset name '" + std::string(name) + "'"), 1) << name;
+    }
+}
+
+// The prefab cache belongs to the engine: the next engine reads the file again.
+TEST_F(SceneFile, PrefabsAreKeptPerEngine) {
+    testsupport::TempDir data;
+    io::createDirectories(io::join(data.path(), "prefabs"));
+    const std::string file = io::join(data.path(), "prefabs/Box.json");
+    const auto engineOn = [&] {
+        engine_.reset();
+        EngineOptions o;
+        o.dataDir = data.path();
+        o.userDir = userDir_.path();
+        o.logToFile = false;
+        engine_ = std::make_unique<Engine>(o);
+    };
+    for (const char* name : {"First", "Second"}) {
+        ASSERT_TRUE(io::writeTextAtomic(file, std::string(R"({"objects":[{"name":")") + name + R"("}]})"));
+        engineOn();
+        const nlohmann::json* box = data::prefab("Box");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ((*box)["objects"][0]["name"], name);
     }
 }
 

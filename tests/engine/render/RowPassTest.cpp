@@ -60,7 +60,10 @@ void registerRowMix() {
                         }}});
 }
 
-TEST(RowPass, GivesThePixelsOfThePerPixelForm) {
+// Shaders are registered with the running engine.
+class ShaderRowPass : public testsupport::EngineTest {};
+
+TEST_F(ShaderRowPass, GivesThePixelsOfThePerPixelForm) {
     registerRowMix();
     // 13 wide: the four-pixel steps of the helpers leave a tail.
     constexpr int w = 13, h = 7;
@@ -88,11 +91,15 @@ TEST(RowPass, GivesThePixelsOfThePerPixelForm) {
                                 << " vs " << int(r.r) << " " << int(r.g) << " " << int(r.b) << " " << int(r.a);
             }
     }
-    // A pass with no row form stays per-pixel, and blit still draws it.
+    // A pass with no row form stays per-pixel, and blit still draws it (blits draw in frames that draw).
     Material m("Test/RowMix");
     EXPECT_FALSE(m.prepareRowPass(1));
     auto dst = RenderTexture::create(4, 2);
-    Graphics::blit(same.get(), dst.get(), &m, 1);
+    SceneManager::createScene("Stage");
+    engine().system<RenderSystem>()->setAlwaysDraw(true);
+    GameObject::create("Camera").addComponent<Camera>().addPostRender(
+        [&](RenderTexture&, RenderTexture&) { Graphics::blit(same.get(), dst.get(), &m, 1); });
+    frames(1);
     EXPECT_EQ(dst->pixel(3, 0), toRgba8(Color(0.875f, 0.25f, 0, 1)));
 }
 

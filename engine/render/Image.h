@@ -1,0 +1,26 @@
+#pragma once
+// PNG decoding, the one way pixels from a file enter the engine. Images may come from outside the data
+// folder (downloaded banners), and the decoder trusts its input, so an image is measured from its
+// header first and refused before decoding when it is larger than the caps below: a few hundred bytes
+// of PNG can otherwise ask for gigabytes.
+
+#include "engine/render/Texture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine::render {
+
+// The widest and tallest image accepted, in pixels.
+inline constexpr int maxImageSide = 8192;
+// The most bytes accepted, both of the file and of its decoded RGBA pixels (a 4096 x 4096 image).
+inline constexpr std::size_t maxImageBytes = std::size_t{64} << 20;
+
+// Decodes PNG bytes into a texture named `label`; null with one warning naming `label` when the bytes
+// are no PNG or the image is beyond the caps.
+std::shared_ptr<Texture> decodePng(std::span<const std::uint8_t> bytes, const std::string& label);
+
+} // namespace engine::render
