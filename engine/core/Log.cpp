@@ -1,14 +1,14 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 namespace engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
     std::FILE* file = nullptr;
     bool echo = true;
     int frame = 0;
@@ -16,7 +16,7 @@ struct LogState {
     std::vector<Log::Capture*> captures;
 };
 
-// Never destroyed: static destructors and worker threads may still log while the program exits.
+// Never destroyed: static destructors may still log while the program exits.
 // Each line is flushed as it is written, so nothing is lost by leaving the file to the C runtime.
 LogState& logState() {
     static LogState* const state = new LogState;
@@ -50,14 +50,12 @@ void Log::error(std::string_view message) {
 }
 
 void Log::write(LogLevel level, std::string_view message) {
+    ENGINE_ASSERT_MAIN_THREAD();
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
-
     std::string text = "[frame " + std::to_string(state.frame) + "] " + levelName(level) + ": ";
     text.append(message);
     text.push_back('\n');
 
-    // One fwrite per line keeps lines from different threads whole on stderr.
     if (state.echo) std::fwrite(text.data(), 1, text.size(), stderr);
     if (state.file) {
         std::fwrite(text.data(), 1, text.size(), state.file);
@@ -69,32 +67,27 @@ void Log::write(LogLevel level, std::string_view message) {
 
 void Log::setFile(std::FILE* file) {
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
     if (state.file) std::fclose(state.file);
     state.file = file;
 }
 
 void Log::setEcho(bool echo) {
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
     state.echo = echo;
 }
 
 void Log::setFrame(int frame) {
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
     state.frame = frame;
 }
 
 Log::Capture::Capture() {
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
     state.captures.push_back(this);
 }
 
 Log::Capture::~Capture() {
     LogState& state = logState();
-    const std::lock_guard lock(state.mutex);
     // Captures usually end in reverse order, so the search from the back is short.
     const auto found = std::find(state.captures.rbegin(), state.captures.rend(), this);
     if (found != state.captures.rend()) state.captures.erase(std::next(found).base());
@@ -105,14 +98,12 @@ bool Log::Capture::contains(std::string_view text) const {
 }
 
 int Log::Capture::count(std::string_view text) const {
-    const std::lock_guard lock(logState().mutex);
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [text](const LogLine& line) {
         return line.message.find(text) != std::string::npos;
     }));
 }
 
 int Log::Capture::count(LogLevel level) const {
-    const std::lock_guard lock(logState().mutex);
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
                                           [level](const LogLine& line) { return line.level == level; }));
 }

@@ -1,6 +1,7 @@
 #include "engine/input/Axes.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/JsonFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -59,11 +60,12 @@ bool readKey(const nlohmann::json& entry, const char* member, const std::string&
 bool readNumber(const nlohmann::json& entry, const char* member, const std::string& axis, float& out) {
     auto it = entry.find(member);
     if (it == entry.end()) return true;
-    if (!it->is_number()) {
-        warn("axis '" + axis + "': " + member + " must be a number");
+    const std::optional<float> value = io::asFloat(*it);
+    if (!value) {
+        warn("axis '" + axis + "': " + member + " must be a number that fits a float");
         return false;
     }
-    out = it->get<float>();
+    out = *value;
     return true;
 }
 

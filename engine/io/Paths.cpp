@@ -1,17 +1,14 @@
 #include "engine/io/Paths.h"
 
 #include <cstdlib>
-#include <mutex>
 
 namespace engine::io {
 namespace {
 
 constexpr const char* defaultDataPath = "data";
 
-// The path registry: the folders the program chose at start-up. Locked because loaders
-// on worker threads may ask for paths while the main thread is still parsing options.
+// The path registry: the folders the program chose at start-up.
 struct PathRegistry {
-    std::mutex mutex;
     std::string userRootOverride;
     std::string dataPath = defaultDataPath;
 };
@@ -30,16 +27,11 @@ std::string environment(const char* name) {
 
 void setUserRootOverride(std::string dir) {
     PathRegistry& r = registry();
-    const std::lock_guard lock(r.mutex);
     r.userRootOverride = std::move(dir);
 }
 
 std::string userRoot() {
-    {
-        PathRegistry& r = registry();
-        const std::lock_guard lock(r.mutex);
-        if (!r.userRootOverride.empty()) return r.userRootOverride;
-    }
+    if (const PathRegistry& r = registry(); !r.userRootOverride.empty()) return r.userRootOverride;
     if (std::string dir = environment("TIMELAMP_DATA_DIR"); !dir.empty()) return dir;
     if (const std::string xdg = environment("XDG_DATA_HOME"); !xdg.empty()) return join(xdg, "timelamp");
     return join(environment("HOME"), ".local/share/timelamp");
@@ -51,13 +43,11 @@ std::string persistentDataPath() {
 
 void setDataPath(std::string dir) {
     PathRegistry& r = registry();
-    const std::lock_guard lock(r.mutex);
     r.dataPath = dir.empty() ? std::string(defaultDataPath) : std::move(dir);
 }
 
 std::string dataPath() {
     PathRegistry& r = registry();
-    const std::lock_guard lock(r.mutex);
     return r.dataPath;
 }
 

@@ -208,28 +208,15 @@ TEST_F(LogTest, CaptureSearchesMessagesNotThePrefix) {
     EXPECT_EQ(capture.count(LogLevel::Error), 0);
 }
 
-TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
-    const fs::path path = dir_ / "threads.log";
-    ASSERT_TRUE(engine::io::openLogFile(path.string()));
-    Log::Capture capture;
-    constexpr int threads = 8;
-    constexpr int linesEach = 200;
-    {
-        std::vector<std::jthread> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.emplace_back([t] {
-                for (int i = 0; i < linesEach; ++i)
-                    Log::info("worker " + std::to_string(t) + " line " + std::to_string(i) + " end");
-            });
-    }
-    EXPECT_EQ(capture.lines().size(), static_cast<std::size_t>(threads * linesEach));
-    EXPECT_EQ(capture.count("worker 3 line "), linesEach);
-    const std::vector<std::string> lines = splitLines(readFile(path));
-    ASSERT_EQ(lines.size(), static_cast<std::size_t>(threads * linesEach));
-    for (const std::string& line : lines) {
-        ASSERT_EQ(line.rfind("[frame 0] INFO: worker ", 0), 0u) << line;
-        ASSERT_EQ(line.substr(line.size() - 4), " end") << line;
-    }
+// The log belongs to the main thread like the rest of the engine; a debug build stops a line
+// written from any other.
+TEST_F(LogTest, ALineFromAnotherThreadStopsADebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out of release builds";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { Log::info("from a worker"); }).join(), "onMainThread");
+#endif
 }
 
 } // namespace

@@ -150,12 +150,14 @@ TEST(AxesFile, BadEntriesAreSkippedOrKeepDefaults) {
         {"name":"Fire","positiveButton":"Mouse0","sensitivity":"fast"},
         {"positiveButton":"A"},
         {"name":"Jump","positiveButton":"NoSuchKey","type":"button"},
-        {"name":"Look","type":"eyes"}]})"));
-    ASSERT_EQ(axes.size(), 2u);
+        {"name":"Look","type":"eyes"},
+        {"name":"Turn","positiveButton":"B","gravity":1e300}]})"));
+    ASSERT_EQ(axes.size(), 3u);
     EXPECT_EQ(axes[0].positiveButton, KeyCode::Mouse0);
     EXPECT_EQ(axes[0].sensitivity, 1) << "a bad number keeps the default";
     EXPECT_EQ(axes[1].positiveButton, KeyCode::None);
-    EXPECT_EQ(log.count(LogLevel::Warning), 4);
+    EXPECT_EQ(axes[2].gravity, 0) << "a number beyond the float range keeps the default";
+    EXPECT_EQ(log.count(LogLevel::Warning), 5);
     EXPECT_TRUE(log.contains("positiveButton \"NoSuchKey\" is not a key"));
     EXPECT_FALSE(parseAxes(nlohmann::json::object()).empty()) << "no list: the built-in set";
 }
