@@ -197,21 +197,26 @@ void BM_RestingLevelStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingLevelStep)->Unit(benchmark::kMicrosecond);
 
-// Destroying 20,000 registered colliders in creation order, as a scene unload does.
+// 20,000 registered colliders without contacts, spread out like a level's sprites.
+std::vector<GameObject*> manyColliders(BenchEngine& bench) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 20000; ++i) {
+        GameObject& g = GameObject::create("Sprite");
+        g.transform().setPosition({static_cast<float>(i % 200) * 2, static_cast<float>(i / 200) * 2, 0});
+        g.addComponent<BoxCollider2D>();
+        objects.push_back(&g);
+    }
+    bench.physics->fixedStep();
+    return objects;
+}
+
+// Destroying 20,000 colliders in creation order, as a scene unload does (object bookkeeping included).
 void BM_Destroy20kColliders(benchmark::State& state) {
     BenchEngine bench;
     SceneManager::createScene("Doomed");
-    std::vector<GameObject*> objects;
     for (auto _ : state) {
         state.PauseTiming();
-        objects.clear();
-        for (int i = 0; i < 20000; ++i) {
-            GameObject& g = GameObject::create("Sprite");
-            g.transform().setPosition({static_cast<float>(i % 200) * 2, static_cast<float>(i / 200) * 2, 0});
-            g.addComponent<BoxCollider2D>();
-            objects.push_back(&g);
-        }
-        bench.physics->fixedStep();
+        const std::vector<GameObject*> objects = manyColliders(bench);
         state.ResumeTiming();
         for (GameObject* g : objects) destroyImmediate(*g);
         state.PauseTiming();
@@ -220,6 +225,24 @@ void BM_Destroy20kColliders(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Destroy20kColliders)->Unit(benchmark::kMillisecond);
+
+// The physics system's share of that: taking 20,000 colliders out of the world in creation order.
+void BM_Remove20kCollidersFromPhysics(benchmark::State& state) {
+    BenchEngine bench;
+    SceneManager::createScene("Doomed");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<GameObject*> objects = manyColliders(bench);
+        state.ResumeTiming();
+        for (GameObject* g : objects) bench.physics->impl().removeCollider(*g->getComponent<BoxCollider2D>());
+        bench.physics->sync();
+        state.PauseTiming();
+        for (GameObject* g : objects) destroyImmediate(*g);
+        bench.engine->step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Remove20kCollidersFromPhysics)->Unit(benchmark::kMillisecond);
 
 void BM_RayCasts10k(benchmark::State& state) {
     Arena arena;
@@ -236,3 +259,16 @@ void BM_RayCasts10k(benchmark::State& state) {
 BENCHMARK(BM_RayCasts10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
+namespace {
+void BM_TmpSync(benchmark::State& state) {
+    EngineLevel level;
+    for (auto _ : state) { level.physics->impl().dirty = true; level.physics->sync(); }
+}
+BENCHMARK(BM_TmpSync)->Unit(benchmark::kMicrosecond);
+void BM_TmpCollect(benchmark::State& state) {
+    EngineLevel level;
+    auto& w = level.physics->impl().world;
+    for (auto _ : state) { int n = 0; for (b2Contact* c = w.GetContactList(); c; c = c->GetNext()) n += c->IsTouching(); benchmark::DoNotOptimize(n); }
+}
+BENCHMARK(BM_TmpCollect)->Unit(benchmark::kMicrosecond);
+}

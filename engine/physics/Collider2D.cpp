@@ -147,7 +147,7 @@ bool Collider2D::isTouchingLayers(LayerMask mask) const {
 }
 
 void Collider2D::appendKey(std::vector<float>& key) const {
-    key.insert(key.end(), {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness});
+    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness}) key.push_back(v);
 }
 
 std::string Collider2D::validateCommon() const {

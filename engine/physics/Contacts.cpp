@@ -35,13 +35,41 @@ template <class Visit> bool PhysicsSystem::Impl::anyReceiver(const Collider2D& s
     return rb && &rb->gameObject() != &self.gameObject() && scan(rb->gameObject());
 }
 
-bool PhysicsSystem::Impl::anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D&)>& test) const {
-    if (c.pairGeneration_ != pairGeneration) return false;
-    for (std::uint32_t slot : c.pairSlots_) {
-        const ContactPair& p = pairs[slot];
-        if (!p.removed && test(p.a == &c ? *p.b : *p.a)) return true;
+template <class Visit> bool PhysicsSystem::Impl::anyPairWith(std::uint64_t sequence, Visit&& visit) {
+    // Pairs where the collider is `b` have a smaller keyA, so they come first in pair order.
+    if (pairsByBStale) {
+        pairsByBStale = false;
+        pairsByB.resize(pairs.size());
+        for (std::size_t i = 0; i < pairs.size(); ++i) pairsByB[i] = static_cast<std::uint32_t>(i);
+        std::sort(pairsByB.begin(), pairsByB.end(), [&](std::uint32_t x, std::uint32_t y) {
+            return std::tie(pairs[x].keyB, pairs[x].keyA) < std::tie(pairs[y].keyB, pairs[y].keyA);
+        });
     }
+    auto b = std::lower_bound(pairsByB.begin(), pairsByB.end(), sequence,
+                              [&](std::uint32_t slot, std::uint64_t s) { return pairs[slot].keyB < s; });
+    for (; b != pairsByB.end() && pairs[*b].keyB == sequence; ++b)
+        if (visit(pairs[*b])) return true;
+    auto a = std::lower_bound(pairs.begin(), pairs.end(), sequence,
+                              [](const ContactPair& p, std::uint64_t s) { return p.keyA < s; });
+    for (; a != pairs.end() && a->keyA == sequence; ++a)
+        if (visit(*a)) return true;
     return false;
+}
+
+bool PhysicsSystem::Impl::anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D&)>& test) {
+    return anyPairWith(c.sequence_, [&](const ContactPair& p) { return !p.removed && test(p.a == &c ? *p.b : *p.a); });
+}
+
+void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
+    std::vector<PairEvent> exits;
+    anyPairWith(c.sequence_, [&](ContactPair& p) {
+        if (!p.removed) {
+            p.removed = true;
+            exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, &p});
+        }
+        return false;
+    });
+    if (deliverExits) deliver(exits, false);
 }
 
 // ---- the pairs of a step ------------------------------------------------------------------------
@@ -80,7 +108,7 @@ void PhysicsSystem::Impl::collectPairs() {
     // Colliders made of several fixtures touch through several contacts: they make one pair.
     std::swap(previousPairs, pairs);
     pairs.clear();
-    ++pairGeneration;
+    pairsByBStale = true;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (!pairs.empty() && pairs.back().sameKey(raw[i].pair)) {
             ++pairs.back().rawCount;
@@ -89,14 +117,6 @@ void PhysicsSystem::Impl::collectPairs() {
         ContactPair& p = pairs.emplace_back(raw[i].pair);
         p.firstRaw = static_cast<std::uint32_t>(i);
         p.rawCount = 1;
-        const auto slot = static_cast<std::uint32_t>(pairs.size() - 1);
-        for (Collider2D* c : {p.a, p.b}) {
-            if (c->pairGeneration_ != pairGeneration) {
-                c->pairSlots_.clear();
-                c->pairGeneration_ = pairGeneration;
-            }
-            c->pairSlots_.push_back(slot);
-        }
     }
 }
 

@@ -54,7 +54,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     // The colliders attached to the body, in stable order.
     std::vector<Collider2D*> attachedTo(const Body2D& rb);
     // Whether `test` holds for a live pair of the collider from the latest step (given the other side).
-    bool anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D& other)>& test) const;
+    bool anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D& other)>& test);
 
     Engine& engine;
     b2World world;
@@ -65,7 +65,6 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool listHoles = false;             // colliders or bodies hold nulls
     bool collidersUnsorted = false;     // a collider came back with an earlier sequence than the last
     std::vector<ContactPair> pairs;     // touching at the end of the latest step, sorted by key
-    std::uint64_t pairGeneration = 0;   // counts the steps that rebuilt `pairs`
     std::uint64_t nextSequence = 0;
     bool structureDirty = true;
     bool dirty = true;
@@ -93,6 +92,10 @@ private:
     };
 
     void compactLists();
+    // Ends the collider's pairs, whose exits it sends now or never.
+    void endPairsOf(Collider2D& c, bool deliverExits);
+    // Calls `visit` on the pairs of the collider with this sequence, in pair order, until it returns true.
+    template <class Visit> bool anyPairWith(std::uint64_t sequence, Visit&& visit);
     // Calls `visit` on each component that hears `kind` for the collider (its object's, then its
     // body's object's); stops when `visit` returns true and says whether it did.
     template <class Visit> static bool anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit);
@@ -101,6 +104,8 @@ private:
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
     void syncCollider(Collider2D& c, bool refilterAll);
+    // Validates the collider's fields and puts its fixtures where they now belong.
+    void rebuildCollider(Collider2D& c);
     void detachFixtures(Collider2D& c);
     void destroyOwnBody(Collider2D& c);
     void wakeAround(const b2AABB& box);
@@ -116,6 +121,9 @@ private:
     void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);
 
     std::vector<ContactPair> previousPairs;
+    // Places in `pairs` ordered by (keyB, keyA), made on the first need after a step.
+    std::vector<std::uint32_t> pairsByB;
+    bool pairsByBStale = true;
     std::vector<RawContact> raw;
     std::vector<ContactPoint2D> points;
     std::vector<PairEvent> events;

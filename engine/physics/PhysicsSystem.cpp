@@ -113,16 +113,7 @@ void PhysicsSystem::Impl::removeCollider(Collider2D& c, bool deliverExits) {
     colliders[c.slot_] = nullptr;
     listHoles = true;
     dirty = true;
-    std::vector<PairEvent> exits;
-    if (c.pairGeneration_ == pairGeneration)
-        for (std::uint32_t slot : c.pairSlots_) {
-            ContactPair& p = pairs[slot];
-            if (p.removed) continue;
-            p.removed = true;
-            exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, &p});
-        }
-    c.pairSlots_.clear();
-    if (deliverExits && !shuttingDown) deliver(exits, false);
+    endPairsOf(c, deliverExits && !shuttingDown);
 }
 
 void PhysicsSystem::Impl::addBody(Body2D& rb) {
@@ -353,8 +344,8 @@ Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
 }
 
 void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
-    Transform& t = c.transform();
-    const std::uint64_t version = t.version();
+    // The check of an unchanged collider runs for every collider each step; it stays this small.
+    const std::uint64_t version = c.transform().version();
     bool attachmentChanged = false;
     if (version != c.syncedVersion_ || structureDirty) {
         Body2D* rb = nearestBody(c);
@@ -366,94 +357,99 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
     }
     scratchKey.clear();
     c.appendKey(scratchKey);
-    const bool keyChanged = scratchKey != c.appliedKey_;
+    const bool keyChanged = !c.appliedKey_.equals(scratchKey);
     if (version != c.syncedVersion_ || keyChanged || attachmentChanged || (!c.host_ && c.appliedKey_.empty())) {
         c.syncedVersion_ = version;
-        c.appliedKey_ = scratchKey;
-        if (std::string why = c.validate(); !why.empty()) {
-            if (why != c.lastRefusal_) Log::warning("[" + c.typeInfo().name + "] " + why + "; kept the previous shape");
-            c.lastRefusal_ = why;
-        } else {
-            c.lastRefusal_.clear();
-            ShapeFrame world0 = worldFrameOf(c);
-            if (!finite(world0.position) || !std::isfinite(world0.cos) || !finite(world0.scale)) {
-                Log::warning("[" + c.typeInfo().name + "] '" + c.name() + "': NaN or infinite transform refused");
-            } else {
-                b2Body* host = nullptr;
-                ShapeFrame frame = world0;
-                if (c.attached_) {
-                    destroyOwnBody(c);
-                    host = c.attached_->body_;
-                    const Transform& bt = c.attached_->transform();
-                    const Vector3 bp = bt.position();
-                    const float ba = bt.eulerZ() * math::Deg2Rad;
-                    const float bc = std::cos(ba), bs = std::sin(ba);
-                    const Vector2 d = world0.position - Vector2{bp.x, bp.y};
-                    frame.position = {bc * d.x + bs * d.y, -bs * d.x + bc * d.y};
-                    frame.cos = world0.cos * bc + world0.sin * bs;
-                    frame.sin = world0.sin * bc - world0.cos * bs;
-                } else {
-                    const float angle = t.eulerZ() * math::Deg2Rad;
-                    if (!c.ownBody_) {
-                        b2BodyDef def;
-                        def.type = b2_staticBody;
-                        def.position = toB2(world0.position);
-                        def.angle = angle;
-                        c.ownBody_ = world.CreateBody(&def);
-                    } else if (c.ownBody_->GetPosition() != toB2(world0.position) || c.ownBody_->GetAngle() != angle) {
-                        c.ownBody_->SetTransform(toB2(world0.position), angle);
-                        for (b2Fixture* f : c.fixtures_) wakeAround(fixtureBox(*f));
-                    }
-                    host = c.ownBody_;
-                    frame.position = Vector2::zero();
-                    frame.cos = 1;
-                    frame.sin = 0;
-                }
-                std::vector<ShapePiece> pieces;
-                c.buildPieces(frame, pieces);
-                if (host != c.host_ || pieces != c.appliedPieces_) {
-                    detachFixtures(c);
-                    c.host_ = host;
-                    b2FixtureDef fd;
-                    fd.density = 1;
-                    fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
-                    for (const ShapePiece& piece : pieces) {
-                        b2CircleShape circle;
-                        b2PolygonShape polygon;
-                        b2EdgeShape edge;
-                        if (piece.kind == ShapePiece::Kind::Circle) {
-                            circle.m_p = toB2(piece.points[0]);
-                            circle.m_radius = piece.radius;
-                            fd.shape = &circle;
-                        } else if (piece.kind == ShapePiece::Kind::Polygon) {
-                            b2Vec2 v[b2_maxPolygonVertices];
-                            const int n = static_cast<int>(std::min<std::size_t>(piece.points.size(), b2_maxPolygonVertices));
-                            for (int i = 0; i < n; ++i) v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
-                            polygon.Set(v, n);
-                            fd.shape = &polygon;
-                        } else {
-                            edge.SetTwoSided(toB2(piece.points[0]), toB2(piece.points[1]));
-                            fd.shape = &edge;
-                        }
-                        b2Fixture* f = host->CreateFixture(&fd);
-                        c.fixtures_.push_back(f);
-                        wakeAround(fixtureBox(*f));
-                    }
-                    c.appliedPieces_ = std::move(pieces);
-                    c.appliedLayer_ = c.gameObject().layer();
-                    if (c.attached_) c.attached_->massDirty_ = true;
-                }
-                for (b2Fixture* f : c.fixtures_) {
-                    f->SetSensor(c.isTrigger);
-                    f->SetFriction(c.material.friction);
-                    f->SetRestitution(c.material.bounciness);
-                }
-            }
-        }
+        c.appliedKey_.assign(scratchKey);
+        rebuildCollider(c);
     }
     if (refilterAll || c.gameObject().layer() != c.appliedLayer_) {
         c.appliedLayer_ = c.gameObject().layer();
         for (b2Fixture* f : c.fixtures_) f->Refilter();
+    }
+}
+
+void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
+    const Transform& t = c.transform();
+    if (std::string why = c.validate(); !why.empty()) {
+        if (why != c.lastRefusal_) Log::warning("[" + c.typeInfo().name + "] " + why + "; kept the previous shape");
+        c.lastRefusal_ = why;
+    } else {
+        c.lastRefusal_.clear();
+        ShapeFrame world0 = worldFrameOf(c);
+        if (!finite(world0.position) || !std::isfinite(world0.cos) || !finite(world0.scale)) {
+            Log::warning("[" + c.typeInfo().name + "] '" + c.name() + "': NaN or infinite transform refused");
+        } else {
+            b2Body* host = nullptr;
+            ShapeFrame frame = world0;
+            if (c.attached_) {
+                destroyOwnBody(c);
+                host = c.attached_->body_;
+                const Transform& bt = c.attached_->transform();
+                const Vector3 bp = bt.position();
+                const float ba = bt.eulerZ() * math::Deg2Rad;
+                const float bc = std::cos(ba), bs = std::sin(ba);
+                const Vector2 d = world0.position - Vector2{bp.x, bp.y};
+                frame.position = {bc * d.x + bs * d.y, -bs * d.x + bc * d.y};
+                frame.cos = world0.cos * bc + world0.sin * bs;
+                frame.sin = world0.sin * bc - world0.cos * bs;
+            } else {
+                const float angle = t.eulerZ() * math::Deg2Rad;
+                if (!c.ownBody_) {
+                    b2BodyDef def;
+                    def.type = b2_staticBody;
+                    def.position = toB2(world0.position);
+                    def.angle = angle;
+                    c.ownBody_ = world.CreateBody(&def);
+                } else if (c.ownBody_->GetPosition() != toB2(world0.position) || c.ownBody_->GetAngle() != angle) {
+                    c.ownBody_->SetTransform(toB2(world0.position), angle);
+                    for (b2Fixture* f : c.fixtures_) wakeAround(fixtureBox(*f));
+                }
+                host = c.ownBody_;
+                frame.position = Vector2::zero();
+                frame.cos = 1;
+                frame.sin = 0;
+            }
+            std::vector<ShapePiece> pieces;
+            c.buildPieces(frame, pieces);
+            if (host != c.host_ || pieces != c.appliedPieces_) {
+                detachFixtures(c);
+                c.host_ = host;
+                b2FixtureDef fd;
+                fd.density = 1;
+                fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+                for (const ShapePiece& piece : pieces) {
+                    b2CircleShape circle;
+                    b2PolygonShape polygon;
+                    b2EdgeShape edge;
+                    if (piece.kind == ShapePiece::Kind::Circle) {
+                        circle.m_p = toB2(piece.points[0]);
+                        circle.m_radius = piece.radius;
+                        fd.shape = &circle;
+                    } else if (piece.kind == ShapePiece::Kind::Polygon) {
+                        b2Vec2 v[b2_maxPolygonVertices];
+                        const int n = static_cast<int>(std::min<std::size_t>(piece.points.size(), b2_maxPolygonVertices));
+                        for (int i = 0; i < n; ++i) v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
+                        polygon.Set(v, n);
+                        fd.shape = &polygon;
+                    } else {
+                        edge.SetTwoSided(toB2(piece.points[0]), toB2(piece.points[1]));
+                        fd.shape = &edge;
+                    }
+                    b2Fixture* f = host->CreateFixture(&fd);
+                    c.fixtures_.push_back(f);
+                    wakeAround(fixtureBox(*f));
+                }
+                c.appliedPieces_ = std::move(pieces);
+                c.appliedLayer_ = c.gameObject().layer();
+                if (c.attached_) c.attached_->massDirty_ = true;
+            }
+            for (b2Fixture* f : c.fixtures_) {
+                f->SetSensor(c.isTrigger);
+                f->SetFriction(c.material.friction);
+                f->SetRestitution(c.material.bounciness);
+            }
+        }
     }
 }
 
