@@ -65,6 +65,7 @@ void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
     anyPairWith(c.sequence_, [&](ContactPair& p) {
         if (!p.removed) {
             p.removed = true;
+            contactsChanged = true;
             exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, &p});
         }
         return false;
@@ -74,7 +75,18 @@ void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
 
 // ---- the pairs of a step ------------------------------------------------------------------------
 
-void PhysicsSystem::Impl::collectPairs() {
+bool PhysicsSystem::Impl::collectPairs() {
+    const bool manual = manualTriggersDue();
+    if (!contactsChanged && !manual) {
+        // Nothing began or ended touching: the pairs stand, with the bodies' present velocities.
+        for (ContactPair& p : pairs) {
+            p.continued = true;
+            p.velocityA = fromB2(p.bodyA->GetLinearVelocity());
+            p.velocityB = fromB2(p.bodyB->GetLinearVelocity());
+        }
+        previousPairs.clear();
+        return false;
+    }
     raw.clear();
     for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
@@ -90,6 +102,8 @@ void PhysicsSystem::Impl::collectPairs() {
         ContactPair& p = r.pair;
         p.a = r.flipped ? cb : ca;
         p.b = r.flipped ? ca : cb;
+        p.bodyA = (r.flipped ? fb : fa)->GetBody();
+        p.bodyB = (r.flipped ? fa : fb)->GetBody();
         p.keyA = p.a->sequence_;
         p.keyB = p.b->sequence_;
         p.trigger = fa->IsSensor() || fb->IsSensor();
@@ -100,7 +114,10 @@ void PhysicsSystem::Impl::collectPairs() {
         p.velocityB = fromB2(r.flipped ? va : vb);
         raw.push_back(r);
     }
-    addManualTriggers();
+    const std::size_t reported = raw.size();
+    if (manual) addManualTriggers();
+    // Box2D does not report the end of an overlap the module found itself: look again next step.
+    contactsChanged = raw.size() > reported;
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
         return std::tie(x.pair.keyA, x.pair.keyB, x.pair.trigger, x.order) <
                std::tie(y.pair.keyA, y.pair.keyB, y.pair.trigger, y.order);
@@ -118,14 +135,23 @@ void PhysicsSystem::Impl::collectPairs() {
         p.firstRaw = static_cast<std::uint32_t>(i);
         p.rawCount = 1;
     }
+    return true;
+}
+
+bool PhysicsSystem::Impl::testedByModule(const Collider2D& t) const {
+    // Without a rigid body of its own, its partner would need a kinematic or static one.
+    return (t.attached_ || anyStillBody) && t.host_ && t.host_->GetType() != b2_dynamicBody && t.host_->IsEnabled();
+}
+
+bool PhysicsSystem::Impl::manualTriggersDue() const {
+    return std::any_of(triggers.begin(), triggers.end(), [&](const Collider2D* t) { return testedByModule(*t); });
 }
 
 void PhysicsSystem::Impl::addManualTriggers() {
     // Box2D makes no contact unless one body is dynamic; a trigger must still sense kinematic and
     // static bodies, as long as one of the two colliders has a rigid body.
     for (Collider2D* t : triggers) {
-        if (!t->attached_ && !anyStillBody) continue; // its partner would need a kinematic or static body
-        if (!t->host_ || t->host_->GetType() == b2_dynamicBody || !t->host_->IsEnabled()) continue;
+        if (!testedByModule(*t)) continue;
         for (b2Fixture* ft : t->fixtures_) {
             for (int ct = 0; ct < ft->GetShape()->GetChildCount(); ++ct) {
                 fixturesIn(world, ft->GetAABB(ct), scratchFixtures);
@@ -147,11 +173,13 @@ void PhysicsSystem::Impl::addManualTriggers() {
                     ContactPair& p = r.pair;
                     p.a = r.flipped ? x : t;
                     p.b = r.flipped ? t : x;
+                    p.bodyA = p.a->host_;
+                    p.bodyB = p.b->host_;
                     p.keyA = p.a->sequence_;
                     p.keyB = p.b->sequence_;
                     p.trigger = true;
-                    p.velocityA = fromB2(p.a->host_->GetLinearVelocity());
-                    p.velocityB = fromB2(p.b->host_->GetLinearVelocity());
+                    p.velocityA = fromB2(p.bodyA->GetLinearVelocity());
+                    p.velocityB = fromB2(p.bodyB->GetLinearVelocity());
                     raw.push_back(r);
                 }
             }
@@ -159,12 +187,12 @@ void PhysicsSystem::Impl::addManualTriggers() {
     }
 }
 
-void PhysicsSystem::Impl::diffPairs() {
+void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
     events.clear();
     points.clear();
     // Pairs that a removal already ended sent their exits then, and count as absent.
     std::size_t i = 0, j = 0;
-    while (i < previousPairs.size() || j < pairs.size()) {
+    while (rebuilt && (i < previousPairs.size() || j < pairs.size())) {
         if (i < previousPairs.size() && previousPairs[i].removed) {
             ++i;
         } else if (j == pairs.size() || (i < previousPairs.size() && previousPairs[i].keyLess(pairs[j]))) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class b2Body;
 class b2Contact;
 
 namespace engine {
@@ -26,6 +27,8 @@ bool listensFor(const Component& component, ContactKind kind);
 struct ContactPair {
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
+    b2Body* bodyA = nullptr; // the simulation bodies that carry a and b
+    b2Body* bodyB = nullptr;
     std::uint64_t keyA = 0;
     std::uint64_t keyB = 0;
     bool trigger = false;

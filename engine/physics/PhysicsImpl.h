@@ -110,17 +110,25 @@ private:
     void destroyOwnBody(Collider2D& c);
     void wakeAround(const b2AABB& box);
     void writeBack();
-    // Replaces `pairs` with the touching pairs of the step just taken (the old ones go to previousPairs).
-    void collectPairs();
+    // Brings `pairs` up to the step just taken. When contacts began or ended (or might have) it
+    // rebuilds them, the old ones going to previousPairs, and says so; otherwise every pair stays.
+    bool collectPairs();
+    // Whether the trigger must be tested against non-dynamic colliders by the module itself; whether
+    // some trigger must.
+    bool testedByModule(const Collider2D& t) const;
+    bool manualTriggersDue() const;
     void addManualTriggers();
     // Fills `events` with the exits, enters and stays of the step, and the points that enters and
     // stays of solid pairs with a listener need.
-    void diffPairs();
+    void diffPairs(bool rebuilt);
     void addPoints(ContactPair& pair);
     void deliver(const std::vector<PairEvent>& events, bool requireRegistered);
     void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);
 
     std::vector<ContactPair> previousPairs;
+    // Set by Box2D's begin and end reports and by whatever changes pairs without them (a trigger flag,
+    // a removal, overlaps the module finds itself); clear when the pairs of the latest step still hold.
+    bool contactsChanged = true;
     // Places in `pairs` ordered by (keyB, keyA), made on the first need after a step.
     std::vector<std::uint32_t> pairsByB;
     bool pairsByBStale = true;

@@ -445,6 +445,7 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
                 if (c.attached_) c.attached_->massDirty_ = true;
             }
             for (b2Fixture* f : c.fixtures_) {
+                if (f->IsSensor() != c.isTrigger) contactsChanged = true; // Box2D reports no change of kind
                 f->SetSensor(c.isTrigger);
                 f->SetFriction(c.material.friction);
                 f->SetRestitution(c.material.bounciness);
@@ -476,9 +477,9 @@ void PhysicsSystem::Impl::step() {
     for (auto& [rb, v] : scratchRestore)
         if (rb->body_) rb->body_->SetLinearVelocity(v);
     writeBack();
-    collectPairs();
+    const bool rebuilt = collectPairs();
     beginVelocities.clear();
-    diffPairs();
+    diffPairs(rebuilt);
     deliver(events, true);
 }
 
@@ -517,11 +518,15 @@ bool PhysicsSystem::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 }
 
 void PhysicsSystem::Impl::BeginContact(b2Contact* contact) {
+    contactsChanged = true;
     // Kept so that an enter reports the velocities before the solver resolved the impact.
     beginVelocities[contact] = {contact->GetFixtureA()->GetBody()->GetLinearVelocity(),
                                 contact->GetFixtureB()->GetBody()->GetLinearVelocity()};
 }
 
-void PhysicsSystem::Impl::EndContact(b2Contact* contact) { beginVelocities.erase(contact); }
+void PhysicsSystem::Impl::EndContact(b2Contact* contact) {
+    contactsChanged = true;
+    beginVelocities.erase(contact);
+}
 
 } // namespace engine::physics

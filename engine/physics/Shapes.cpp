@@ -85,10 +85,10 @@ void addSegmentPieces(const std::vector<Vector2>& points, std::vector<ShapePiece
 
 bool ShapeKey::equals(const std::vector<float>& values) const {
     if (values.size() != size_) return false;
-    for (std::size_t i = 0; i < size_; ++i)
-        if (std::bit_cast<std::uint32_t>(values[i]) != (i < inlineCount ? inline_[i] : spill_[i - inlineCount]))
-            return false;
-    return true;
+    auto same = [](float v, std::uint32_t bits) { return std::bit_cast<std::uint32_t>(v) == bits; };
+    const std::size_t held = std::min(size_, inlineCount);
+    return std::equal(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(held), inline_.begin(), same) &&
+           std::equal(values.begin() + static_cast<std::ptrdiff_t>(held), values.end(), spill_.begin(), same);
 }
 
 void ShapeKey::assign(const std::vector<float>& values) {
