@@ -259,16 +259,3 @@ void BM_RayCasts10k(benchmark::State& state) {
 BENCHMARK(BM_RayCasts10k)->Unit(benchmark::kMillisecond);
 
 } // namespace
-namespace {
-void BM_TmpSync(benchmark::State& state) {
-    EngineLevel level;
-    for (auto _ : state) { level.physics->impl().dirty = true; level.physics->sync(); }
-}
-BENCHMARK(BM_TmpSync)->Unit(benchmark::kMicrosecond);
-void BM_TmpCollect(benchmark::State& state) {
-    EngineLevel level;
-    auto& w = level.physics->impl().world;
-    for (auto _ : state) { int n = 0; for (b2Contact* c = w.GetContactList(); c; c = c->GetNext()) n += c->IsTouching(); benchmark::DoNotOptimize(n); }
-}
-BENCHMARK(BM_TmpCollect)->Unit(benchmark::kMicrosecond);
-}

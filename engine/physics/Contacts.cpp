@@ -66,7 +66,7 @@ void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
         if (!p.removed) {
             p.removed = true;
             contactsChanged = true;
-            exits.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, &p});
+            exits.push_back(eventFor(p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p));
         }
         return false;
     });
@@ -76,7 +76,7 @@ void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
 // ---- the pairs of a step ------------------------------------------------------------------------
 
 bool PhysicsSystem::Impl::collectPairs() {
-    const bool manual = manualTriggersDue();
+    const bool manual = manualTriggersDue;
     if (!contactsChanged && !manual) {
         // Nothing began or ended touching: the pairs stand, with the bodies' present velocities.
         for (ContactPair& p : pairs) {
@@ -143,9 +143,6 @@ bool PhysicsSystem::Impl::testedByModule(const Collider2D& t) const {
     return (t.attached_ || anyStillBody) && t.host_ && t.host_->GetType() != b2_dynamicBody && t.host_->IsEnabled();
 }
 
-bool PhysicsSystem::Impl::manualTriggersDue() const {
-    return std::any_of(triggers.begin(), triggers.end(), [&](const Collider2D* t) { return testedByModule(*t); });
-}
 
 void PhysicsSystem::Impl::addManualTriggers() {
     // Box2D makes no contact unless one body is dynamic; a trigger must still sense kinematic and
@@ -197,7 +194,7 @@ void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
             ++i;
         } else if (j == pairs.size() || (i < previousPairs.size() && previousPairs[i].keyLess(pairs[j]))) {
             const ContactPair& p = previousPairs[i++];
-            events.push_back({p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, &p});
+            events.push_back(eventFor(p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p));
         } else if (i == previousPairs.size() || pairs[j].keyLess(previousPairs[i])) {
             pairs[j++].continued = false;
         } else {
@@ -210,10 +207,14 @@ void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
             if (p.continued != stays) continue;
             const ContactKind kind = p.trigger ? (stays ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
                                                : (stays ? ContactKind::CollisionStay : ContactKind::CollisionEnter);
-            events.push_back({kind, &p});
-            auto any = [](Component&) { return true; };
-            if (!p.trigger && (anyReceiver(*p.a, kind, any) || anyReceiver(*p.b, kind, any))) addPoints(p);
+            const PairEvent& e = events.emplace_back(eventFor(kind, p));
+            if (!p.trigger && (e.heardByA || e.heardByB)) addPoints(p);
         }
+}
+
+PairEvent PhysicsSystem::Impl::eventFor(ContactKind kind, const ContactPair& pair) {
+    auto any = [](Component&) { return true; };
+    return {kind, &pair, anyReceiver(*pair.a, kind, any), anyReceiver(*pair.b, kind, any)};
 }
 
 void PhysicsSystem::Impl::addPoints(ContactPair& pair) {
@@ -239,8 +240,8 @@ void PhysicsSystem::Impl::deliver(const std::vector<PairEvent>& due, bool requir
         // A callback earlier in the list may have removed either collider; its exits went out then.
         auto live = [&] { return requireRegistered ? (a->registered_ && b->registered_) : (a->alive() && b->alive()); };
         if (!live()) continue;
-        deliverSide(e, *a, *b, true);
-        if (live()) deliverSide(e, *b, *a, false);
+        if (e.heardByA) deliverSide(e, *a, *b, true);
+        if (e.heardByB && live()) deliverSide(e, *b, *a, false);
     }
 }
 

@@ -54,10 +54,13 @@ struct RawContact {
     std::uint32_t order = 0; // place in the step's contact list, so ties sort the same every run
 };
 
-// A callback due for a pair.
+// A callback due for a pair, and whether each side has a component that listens for it (as of the
+// moment the event was made).
 struct PairEvent {
     ContactKind kind;
     const ContactPair* pair;
+    bool heardByA = false;
+    bool heardByB = false;
 };
 
 } // namespace engine::physics

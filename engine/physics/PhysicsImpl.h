@@ -61,6 +61,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> colliders; // registered, in stable order; null where one left since the sync
     std::vector<Body2D*> bodies;        // registered, in registration order; null as above
     std::vector<Collider2D*> triggers;  // the registered triggers with fixtures, as of the latest sync
+    bool manualTriggersDue = false;     // one of them is tested by the module itself (latest sync)
     bool anyStillBody = false;          // a kinematic or static rigid body is simulated (latest sync)
     bool listHoles = false;             // colliders or bodies hold nulls
     bool collidersUnsorted = false;     // a collider came back with an earlier sequence than the last
@@ -113,15 +114,14 @@ private:
     // Brings `pairs` up to the step just taken. When contacts began or ended (or might have) it
     // rebuilds them, the old ones going to previousPairs, and says so; otherwise every pair stays.
     bool collectPairs();
-    // Whether the trigger must be tested against non-dynamic colliders by the module itself; whether
-    // some trigger must.
+    // Whether the trigger must be tested against non-dynamic colliders by the module itself.
     bool testedByModule(const Collider2D& t) const;
-    bool manualTriggersDue() const;
     void addManualTriggers();
     // Fills `events` with the exits, enters and stays of the step, and the points that enters and
     // stays of solid pairs with a listener need.
     void diffPairs(bool rebuilt);
     void addPoints(ContactPair& pair);
+    static PairEvent eventFor(ContactKind kind, const ContactPair& pair);
     void deliver(const std::vector<PairEvent>& events, bool requireRegistered);
     void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);
 

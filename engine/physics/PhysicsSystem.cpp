@@ -200,9 +200,13 @@ void PhysicsSystem::Impl::sync() {
         anyStillBody = anyStillBody || (rb->body_->GetType() != b2_dynamicBody && rb->body_->IsEnabled());
     }
     triggers.clear();
+    manualTriggersDue = false;
     for (Collider2D* c : colliders) {
         syncCollider(*c, refilterAll);
-        if (c->isTrigger && !c->fixtures_.empty()) triggers.push_back(c);
+        if (c->isTrigger && !c->fixtures_.empty()) {
+            triggers.push_back(c);
+            manualTriggersDue = manualTriggersDue || testedByModule(*c);
+        }
     }
     structureDirty = false;
     for (Body2D* rb : bodies)
