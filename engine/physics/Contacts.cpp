@@ -88,6 +88,9 @@ bool PhysicsSystem::Impl::collectPairs() {
         return false;
     }
     raw.clear();
+    auto byContact = [](const BeginVelocity& v, const b2Contact* c) { return std::less<>{}(v.contact, c); };
+    std::sort(beginVelocities.begin(), beginVelocities.end(),
+              [](const BeginVelocity& x, const BeginVelocity& y) { return std::less<>{}(x.contact, y.contact); });
     for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         b2Fixture* fa = contact->GetFixtureA();
@@ -108,8 +111,11 @@ bool PhysicsSystem::Impl::collectPairs() {
         p.keyB = p.b->sequence_;
         p.trigger = fa->IsSensor() || fb->IsSensor();
         b2Vec2 va = fa->GetBody()->GetLinearVelocity(), vb = fb->GetBody()->GetLinearVelocity();
-        if (!beginVelocities.empty())
-            if (auto it = beginVelocities.find(contact); it != beginVelocities.end()) std::tie(va, vb) = it->second;
+        if (auto it = std::lower_bound(beginVelocities.begin(), beginVelocities.end(), contact, byContact);
+            it != beginVelocities.end() && it->contact == contact) {
+            va = it->a;
+            vb = it->b;
+        }
         p.velocityA = fromB2(r.flipped ? vb : va);
         p.velocityB = fromB2(r.flipped ? va : vb);
         raw.push_back(r);

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine::physics {
@@ -76,7 +75,13 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
     std::function<std::optional<SortingKey>(const Collider2D&)> sortingKey;
-    std::unordered_map<b2Contact*, std::pair<b2Vec2, b2Vec2>> beginVelocities;
+    // The body velocities of contacts that began touching in the current step, as they began.
+    struct BeginVelocity {
+        b2Contact* contact;
+        b2Vec2 a;
+        b2Vec2 b;
+    };
+    std::vector<BeginVelocity> beginVelocities;
     std::vector<float> scratchKey;
     std::vector<ShapePiece> scratchPieces;
     std::vector<b2Fixture*> scratchFixtures;

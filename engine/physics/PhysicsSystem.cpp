@@ -524,13 +524,17 @@ bool PhysicsSystem::Impl::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsSystem::Impl::BeginContact(b2Contact* contact) {
     contactsChanged = true;
     // Kept so that an enter reports the velocities before the solver resolved the impact.
-    beginVelocities[contact] = {contact->GetFixtureA()->GetBody()->GetLinearVelocity(),
-                                contact->GetFixtureB()->GetBody()->GetLinearVelocity()};
+    beginVelocities.push_back({contact, contact->GetFixtureA()->GetBody()->GetLinearVelocity(),
+                               contact->GetFixtureB()->GetBody()->GetLinearVelocity()});
 }
 
 void PhysicsSystem::Impl::EndContact(b2Contact* contact) {
     contactsChanged = true;
-    beginVelocities.erase(contact);
+    auto it = std::find_if(beginVelocities.begin(), beginVelocities.end(),
+                           [&](const BeginVelocity& v) { return v.contact == contact; });
+    if (it == beginVelocities.end()) return;
+    *it = beginVelocities.back();
+    beginVelocities.pop_back();
 }
 
 } // namespace engine::physics
