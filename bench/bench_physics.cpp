@@ -9,12 +9,12 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/Body2D.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -115,7 +115,8 @@ BENCHMARK(BM_FixedStep)->Unit(benchmark::kMillisecond);
 // Awake bodies of a world: 0 when the level is resting as it should.
 int awakeBodies(const b2World& world) {
     int n = 0;
-    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() != b2_staticBody;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        n += b->IsAwake() && b->GetType() != b2_staticBody;
     return n;
 }
 
@@ -127,10 +128,12 @@ struct LevelShape {
 
 std::vector<LevelShape> restingLevel() {
     std::vector<LevelShape> shapes;
-    for (int i = 0; i < 1000; ++i) shapes.push_back({{static_cast<float>(i), 0}, {1, 1}, LevelShape::Kind::Solid});
+    for (int i = 0; i < 1000; ++i)
+        shapes.push_back({{static_cast<float>(i), 0}, {1, 1}, LevelShape::Kind::Solid});
     for (int i = 0; i < 100; ++i)
         shapes.push_back({{10 * static_cast<float>(i) + 2.5f, 3}, {2, 2}, LevelShape::Kind::Trigger});
-    for (int i = 0; i < 200; ++i) shapes.push_back({{5 * static_cast<float>(i), 0.9f}, {0.8f, 0.8f}, LevelShape::Kind::Crate});
+    for (int i = 0; i < 200; ++i)
+        shapes.push_back({{5 * static_cast<float>(i), 0.9f}, {0.8f, 0.8f}, LevelShape::Kind::Crate});
     return shapes;
 }
 
@@ -147,7 +150,8 @@ struct EngineLevel : BenchEngine {
             c.size = s.size;
             c.isTrigger = s.kind == LevelShape::Kind::Trigger;
         }
-        for (int i = 0; i < settleSteps; ++i) physics->fixedStep();
+        for (int i = 0; i < settleSteps; ++i)
+            physics->fixedStep();
     }
 };
 
@@ -167,7 +171,8 @@ struct BareLevel {
             fd.isSensor = s.kind == LevelShape::Kind::Trigger;
             world.CreateBody(&bd)->CreateFixture(&fd);
         }
-        for (int i = 0; i < settleSteps; ++i) step();
+        for (int i = 0; i < settleSteps; ++i)
+            step();
     }
     void step() { world.Step(0.02f, 8, 3); }
 };
@@ -218,7 +223,8 @@ void BM_Destroy20kColliders(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<GameObject*> objects = manyColliders(bench);
         state.ResumeTiming();
-        for (GameObject* g : objects) destroyImmediate(*g);
+        for (GameObject* g : objects)
+            destroyImmediate(*g);
         state.PauseTiming();
         bench.engine->step(); // frees the destroyed objects
         state.ResumeTiming();
@@ -234,10 +240,12 @@ void BM_Remove20kCollidersFromPhysics(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<GameObject*> objects = manyColliders(bench);
         state.ResumeTiming();
-        for (GameObject* g : objects) bench.physics->impl().removeCollider(*g->getComponent<BoxCollider2D>());
+        for (GameObject* g : objects)
+            bench.physics->impl().removeCollider(*g->getComponent<BoxCollider2D>());
         bench.physics->sync();
         state.PauseTiming();
-        for (GameObject* g : objects) destroyImmediate(*g);
+        for (GameObject* g : objects)
+            destroyImmediate(*g);
         bench.engine->step();
         state.ResumeTiming();
     }

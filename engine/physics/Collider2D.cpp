@@ -143,11 +143,13 @@ bool Collider2D::isTouching(const Collider2D& other) const {
 
 bool Collider2D::isTouchingLayers(LayerMask mask) const {
     auto* impl = physicsImpl();
-    return impl && impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
+    return impl &&
+           impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
 }
 
 void Collider2D::appendKey(std::vector<float>& key) const {
-    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness}) key.push_back(v);
+    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness})
+        key.push_back(v);
 }
 
 std::string Collider2D::validateCommon() const {

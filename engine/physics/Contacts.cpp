@@ -12,7 +12,9 @@
 namespace engine::physics {
 
 // Until components can say which callbacks they override, every component counts as listening.
-bool listensFor(const Component&, ContactKind) { return true; }
+bool listensFor(const Component&, ContactKind) {
+    return true;
+}
 
 bool ContactPair::keyLess(const ContactPair& o) const {
     return std::tie(keyA, keyB, trigger) < std::tie(o.keyA, o.keyB, o.trigger);
@@ -20,11 +22,14 @@ bool ContactPair::keyLess(const ContactPair& o) const {
 
 namespace {
 
-bool isExit(ContactKind kind) { return kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit; }
+bool isExit(ContactKind kind) {
+    return kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit;
+}
 
 } // namespace
 
-template <class Visit> bool PhysicsSystem::Impl::anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit) {
+template <class Visit>
+bool PhysicsSystem::Impl::anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit) {
     auto scan = [&](const GameObject& g) {
         for (const auto& comp : g.components())
             if (listensFor(*comp, kind) && visit(*comp)) return true;
@@ -40,7 +45,8 @@ template <class Visit> bool PhysicsSystem::Impl::anyPairWith(std::uint64_t seque
     if (pairsByBStale) {
         pairsByBStale = false;
         pairsByB.resize(pairs.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i) pairsByB[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            pairsByB[i] = static_cast<std::uint32_t>(i);
         std::sort(pairsByB.begin(), pairsByB.end(), [&](std::uint32_t x, std::uint32_t y) {
             return std::tie(pairs[x].keyB, pairs[x].keyA) < std::tie(pairs[y].keyB, pairs[y].keyA);
         });
@@ -57,7 +63,8 @@ template <class Visit> bool PhysicsSystem::Impl::anyPairWith(std::uint64_t seque
 }
 
 bool PhysicsSystem::Impl::anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D&)>& test) {
-    return anyPairWith(c.sequence_, [&](const ContactPair& p) { return !p.removed && test(p.a == &c ? *p.b : *p.a); });
+    return anyPairWith(c.sequence_,
+                       [&](const ContactPair& p) { return !p.removed && test(p.a == &c ? *p.b : *p.a); });
 }
 
 void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
@@ -89,8 +96,9 @@ bool PhysicsSystem::Impl::collectPairs() {
     }
     raw.clear();
     auto byContact = [](const BeginVelocity& v, const b2Contact* c) { return std::less<>{}(v.contact, c); };
-    std::sort(beginVelocities.begin(), beginVelocities.end(),
-              [](const BeginVelocity& x, const BeginVelocity& y) { return std::less<>{}(x.contact, y.contact); });
+    std::sort(
+        beginVelocities.begin(), beginVelocities.end(),
+        [](const BeginVelocity& x, const BeginVelocity& y) { return std::less<>{}(x.contact, y.contact); });
     for (b2Contact* contact = world.GetContactList(); contact; contact = contact->GetNext()) {
         if (!contact->IsTouching() || !contact->IsEnabled()) continue;
         b2Fixture* fa = contact->GetFixtureA();
@@ -146,9 +154,9 @@ bool PhysicsSystem::Impl::collectPairs() {
 
 bool PhysicsSystem::Impl::testedByModule(const Collider2D& t) const {
     // Without a rigid body of its own, its partner would need a kinematic or static one.
-    return (t.attached_ || anyStillBody) && t.host_ && t.host_->GetType() != b2_dynamicBody && t.host_->IsEnabled();
+    return (t.attached_ || anyStillBody) && t.host_ && t.host_->GetType() != b2_dynamicBody &&
+           t.host_->IsEnabled();
 }
-
 
 void PhysicsSystem::Impl::addManualTriggers() {
     // Box2D makes no contact unless one body is dynamic; a trigger must still sense kinematic and
@@ -161,14 +169,16 @@ void PhysicsSystem::Impl::addManualTriggers() {
                 for (b2Fixture* fx : scratchFixtures) {
                     b2Body* bx = fx->GetBody();
                     Collider2D* x = colliderOf(fx);
-                    if (!x || x == t || bx == t->host_ || bx->GetType() == b2_dynamicBody || !bx->IsEnabled()) continue;
+                    if (!x || x == t || bx == t->host_ || bx->GetType() == b2_dynamicBody || !bx->IsEnabled())
+                        continue;
                     if (!t->attached_ && !x->attached_) continue;
                     if (x->isTrigger && x->sequence_ < t->sequence_) continue; // the other trigger reports it
-                    if (!data::Project::layersCollide(t->gameObject().layer(), x->gameObject().layer())) continue;
+                    if (!data::Project::layersCollide(t->gameObject().layer(), x->gameObject().layer()))
+                        continue;
                     bool overlap = false;
                     for (int cx = 0; cx < fx->GetShape()->GetChildCount() && !overlap; ++cx)
-                        overlap = b2TestOverlap(ft->GetShape(), ct, fx->GetShape(), cx, t->host_->GetTransform(),
-                                                bx->GetTransform());
+                        overlap = b2TestOverlap(ft->GetShape(), ct, fx->GetShape(), cx,
+                                                t->host_->GetTransform(), bx->GetTransform());
                     if (!overlap) continue;
                     RawContact r;
                     r.flipped = x->sequence_ < t->sequence_;
@@ -211,8 +221,9 @@ void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
     for (bool stays : {false, true})
         for (ContactPair& p : pairs) {
             if (p.continued != stays) continue;
-            const ContactKind kind = p.trigger ? (stays ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
-                                               : (stays ? ContactKind::CollisionStay : ContactKind::CollisionEnter);
+            const ContactKind kind = p.trigger
+                                         ? (stays ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
+                                         : (stays ? ContactKind::CollisionStay : ContactKind::CollisionEnter);
             const PairEvent& e = events.emplace_back(eventFor(kind, p));
             if (!p.trigger && (e.heardByA || e.heardByB)) addPoints(p);
         }
@@ -244,7 +255,9 @@ void PhysicsSystem::Impl::deliver(const std::vector<PairEvent>& due, bool requir
         Collider2D* a = e.pair->a;
         Collider2D* b = e.pair->b;
         // A callback earlier in the list may have removed either collider; its exits went out then.
-        auto live = [&] { return requireRegistered ? (a->registered_ && b->registered_) : (a->alive() && b->alive()); };
+        auto live = [&] {
+            return requireRegistered ? (a->registered_ && b->registered_) : (a->alive() && b->alive());
+        };
         if (!live()) continue;
         if (e.heardByA) deliverSide(e, *a, *b, true);
         if (e.heardByB && live()) deliverSide(e, *b, *a, false);
@@ -276,7 +289,8 @@ void PhysicsSystem::Impl::deliverSide(const PairEvent& e, Collider2D& self, Coll
                 collision.contacts.push_back({cp.point, cp.normal * sign, cp.separation, cp.normalImpulse});
             }
         }
-        collision.relativeVelocity = selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+        collision.relativeVelocity =
+            selfIsA ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
     }
     struct Depth {
         std::size_t& depth;
@@ -287,12 +301,24 @@ void PhysicsSystem::Impl::deliverSide(const PairEvent& e, Collider2D& self, Coll
         if (!r->alive() || !r->isActiveAndEnabled()) continue;
         if (!other.alive()) return;
         switch (e.kind) {
-        case ContactKind::TriggerEnter: r->onTriggerEnter(other); break;
-        case ContactKind::TriggerStay: r->onTriggerStay(other); break;
-        case ContactKind::TriggerExit: r->onTriggerExit(other); break;
-        case ContactKind::CollisionEnter: r->onCollisionEnter(collision); break;
-        case ContactKind::CollisionStay: r->onCollisionStay(collision); break;
-        case ContactKind::CollisionExit: r->onCollisionExit(collision); break;
+        case ContactKind::TriggerEnter:
+            r->onTriggerEnter(other);
+            break;
+        case ContactKind::TriggerStay:
+            r->onTriggerStay(other);
+            break;
+        case ContactKind::TriggerExit:
+            r->onTriggerExit(other);
+            break;
+        case ContactKind::CollisionEnter:
+            r->onCollisionEnter(collision);
+            break;
+        case ContactKind::CollisionStay:
+            r->onCollisionStay(collision);
+            break;
+        case ContactKind::CollisionExit:
+            r->onCollisionExit(collision);
+            break;
         }
     }
 }

@@ -18,7 +18,14 @@ namespace engine::physics {
 class Collider2D;
 
 // The contact callbacks a component can receive.
-enum class ContactKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum class ContactKind {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit
+};
 
 // Whether the component wants this callback; every delivery decision goes through here.
 bool listensFor(const Component& component, ContactKind kind);
@@ -32,16 +39,18 @@ struct ContactPair {
     std::uint64_t keyA = 0;
     std::uint64_t keyB = 0;
     bool trigger = false;
-    bool removed = false;         // a side left the world after the step; its exits went out then
-    bool continued = false;       // touching at the end of the step before too
-    std::uint32_t firstRaw = 0;   // the pair's simulation contacts in the step's sorted contact list
+    bool removed = false;       // a side left the world after the step; its exits went out then
+    bool continued = false;     // touching at the end of the step before too
+    std::uint32_t firstRaw = 0; // the pair's simulation contacts in the step's sorted contact list
     std::uint32_t rawCount = 0;
     std::uint32_t firstPoint = 0; // its contact points (normals from a to b) in the step's point list
     std::uint32_t pointCount = 0;
     Vector2 velocityA;
     Vector2 velocityB;
 
-    bool sameKey(const ContactPair& o) const { return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger; }
+    bool sameKey(const ContactPair& o) const {
+        return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger;
+    }
     bool keyLess(const ContactPair& o) const;
 };
 

@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Project.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/physics/Body2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -166,7 +166,8 @@ void PhysicsSystem::Impl::attach(Collider2D& c, Body2D* rb) {
 std::vector<Collider2D*> PhysicsSystem::Impl::attachedTo(const Body2D& rb) {
     prepareQuery();
     std::vector<Collider2D*> out = rb.colliders_;
-    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
     return out;
 }
 
@@ -174,9 +175,11 @@ void PhysicsSystem::Impl::compactLists() {
     if (!listHoles) return;
     listHoles = false;
     std::erase(colliders, nullptr);
-    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot_ = i;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        colliders[i]->slot_ = i;
     std::erase(bodies, nullptr);
-    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot_ = i;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        bodies[i]->slot_ = i;
 }
 
 // ---- keeping Box2D in step --------------------------------------------------------------------
@@ -369,14 +372,16 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
     }
     if (refilterAll || c.gameObject().layer() != c.appliedLayer_) {
         c.appliedLayer_ = c.gameObject().layer();
-        for (b2Fixture* f : c.fixtures_) f->Refilter();
+        for (b2Fixture* f : c.fixtures_)
+            f->Refilter();
     }
 }
 
 void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
     const Transform& t = c.transform();
     if (std::string why = c.validate(); !why.empty()) {
-        if (why != c.lastRefusal_) Log::warning("[" + c.typeInfo().name + "] " + why + "; kept the previous shape");
+        if (why != c.lastRefusal_)
+            Log::warning("[" + c.typeInfo().name + "] " + why + "; kept the previous shape");
         c.lastRefusal_ = why;
     } else {
         c.lastRefusal_.clear();
@@ -405,9 +410,11 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
                     def.position = toB2(world0.position);
                     def.angle = angle;
                     c.ownBody_ = world.CreateBody(&def);
-                } else if (c.ownBody_->GetPosition() != toB2(world0.position) || c.ownBody_->GetAngle() != angle) {
+                } else if (c.ownBody_->GetPosition() != toB2(world0.position) ||
+                           c.ownBody_->GetAngle() != angle) {
                     c.ownBody_->SetTransform(toB2(world0.position), angle);
-                    for (b2Fixture* f : c.fixtures_) wakeAround(fixtureBox(*f));
+                    for (b2Fixture* f : c.fixtures_)
+                        wakeAround(fixtureBox(*f));
                 }
                 host = c.ownBody_;
                 frame.position = Vector2::zero();
@@ -432,8 +439,10 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
                         fd.shape = &circle;
                     } else if (piece.kind == ShapePiece::Kind::Polygon) {
                         b2Vec2 v[b2_maxPolygonVertices];
-                        const int n = static_cast<int>(std::min<std::size_t>(piece.points.size(), b2_maxPolygonVertices));
-                        for (int i = 0; i < n; ++i) v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
+                        const int n = static_cast<int>(
+                            std::min<std::size_t>(piece.points.size(), b2_maxPolygonVertices));
+                        for (int i = 0; i < n; ++i)
+                            v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
                         polygon.Set(v, n);
                         fd.shape = &polygon;
                     } else {
@@ -508,7 +517,8 @@ void PhysicsSystem::Impl::writeBack() {
         }
         rb->syncedVersion_ = t.version();
         // A body's move carries its colliders along without changing their place on the body.
-        for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
+        for (Collider2D* c : rb->colliders_)
+            c->syncedVersion_ = c->transform().version();
     }
 }
 

@@ -87,7 +87,8 @@ bool ShapeKey::equals(const std::vector<float>& values) const {
     if (values.size() != size_) return false;
     auto same = [](float v, std::uint32_t bits) { return std::bit_cast<std::uint32_t>(v) == bits; };
     const std::size_t held = std::min(size_, inlineCount);
-    return std::equal(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(held), inline_.begin(), same) &&
+    return std::equal(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(held), inline_.begin(),
+                      same) &&
            std::equal(values.begin() + static_cast<std::ptrdiff_t>(held), values.end(), spill_.begin(), same);
 }
 

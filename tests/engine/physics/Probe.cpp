@@ -38,7 +38,8 @@ void Probe::onTriggerEnter(Collider2D& other) { note("triggerEnter", &other); }
 void Probe::onTriggerStay(Collider2D& other) { note("triggerStay", &other); }
 void Probe::onTriggerExit(Collider2D& other) { note("triggerExit", &other); }
 void Probe::onCollisionEnter(const Collision2D& c) {
-    collisions.push_back({c.collider->name(), c.otherCollider, c.body, c.otherBody, c.contacts, c.relativeVelocity});
+    collisions.push_back(
+        {c.collider->name(), c.otherCollider, c.body, c.otherBody, c.contacts, c.relativeVelocity});
     note("collisionEnter", c.collider);
 }
 void Probe::onCollisionStay(const Collision2D& c) {

@@ -131,7 +131,8 @@ TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
     EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3) << "the normal points towards the receiver";
     EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);
     EXPECT_GT(hit.relativeVelocity.y, 0) << "the ground seen from the falling box moves up";
-    const physicstest::SeenCollision& seen = find("Ground")->getComponent<physicstest::Probe>()->collisions.at(0);
+    const physicstest::SeenCollision& seen =
+        find("Ground")->getComponent<physicstest::Probe>()->collisions.at(0);
     EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-3);
 
     trace().clear();
@@ -214,27 +215,34 @@ TEST_F(Contacts, DestroyingManyTouchingCollidersEndsEachPairOnceAndLeavesTheRest
     GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {40, 1});
     std::vector<GameObject*> crates;
     for (int i = 0; i < 20; ++i)
-        crates.push_back(&box("C" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 1}, BodyType::Dynamic));
+        crates.push_back(
+            &box("C" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 1}, BodyType::Dynamic));
     frames(10);
-    for (GameObject* c : crates) ASSERT_TRUE(boxOf(*c).isTouching(boxOf(ground))) << c->name();
+    for (GameObject* c : crates)
+        ASSERT_TRUE(boxOf(*c).isTouching(boxOf(ground))) << c->name();
     trace().clear();
-    for (std::size_t i = 0; i < crates.size(); i += 2) destroyImmediate(*crates[i]);
+    for (std::size_t i = 0; i < crates.size(); i += 2)
+        destroyImmediate(*crates[i]);
     frames(5);
     Strings expected;
-    for (std::size_t i = 0; i < crates.size(); i += 2) expected.push_back("Ground:collisionExit:C" + std::to_string(i));
+    for (std::size_t i = 0; i < crates.size(); i += 2)
+        expected.push_back("Ground:collisionExit:C" + std::to_string(i));
     EXPECT_EQ(enterAndExit(), expected);
     for (std::size_t i = 1; i < crates.size(); i += 2) {
         EXPECT_TRUE(boxOf(*crates[i]).isTouching(boxOf(ground))) << i;
-        EXPECT_NE(std::find(trace().begin(), trace().end(), "Ground:collisionStay:C" + std::to_string(i)), trace().end());
+        EXPECT_NE(std::find(trace().begin(), trace().end(), "Ground:collisionStay:C" + std::to_string(i)),
+                  trace().end());
     }
 }
 
 TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
     GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {10, 1});
     GameObject& d = box("D", {0, 1.2f}, BodyType::Dynamic);
-    for (int i = 0; i < 300 && !bodyOf(d).isSleeping(); ++i) frames(1);
+    for (int i = 0; i < 300 && !bodyOf(d).isSleeping(); ++i)
+        frames(1);
     ASSERT_TRUE(bodyOf(d).isSleeping());
-    EXPECT_EQ(d.transform().position().y, bodyOf(d).position().y) << "the last step before sleep was written back";
+    EXPECT_EQ(d.transform().position().y, bodyOf(d).position().y)
+        << "the last step before sleep was written back";
     auto& probe = *d.getComponent<physicstest::Probe>();
     probe.stayContacts.clear();
     trace().clear();
@@ -242,7 +250,8 @@ TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
     frames(10);
     const long steps = std::lround((Time::fixedTime() - before) / Time::fixedDeltaTime());
     EXPECT_EQ(static_cast<long>(probe.stayContacts.size()), steps) << "one stay per step while asleep";
-    EXPECT_TRUE(std::all_of(probe.stayContacts.begin(), probe.stayContacts.end(), [](int n) { return n > 0; }));
+    EXPECT_TRUE(
+        std::all_of(probe.stayContacts.begin(), probe.stayContacts.end(), [](int n) { return n > 0; }));
     EXPECT_TRUE(boxOf(d).isTouching(boxOf(ground)));
     EXPECT_EQ(enterAndExit(), Strings{});
 
