@@ -124,13 +124,8 @@ void Body2D::wakeUp() {
 }
 
 std::vector<Collider2D*> Body2D::attachedColliders() const {
-    std::vector<Collider2D*> out;
     auto* impl = physicsImpl();
-    if (!impl) return out;
-    impl->prepareQuery();
-    for (Collider2D* c : impl->colliders)
-        if (c->attachedBody() == this) out.push_back(c);
-    return out;
+    return impl ? impl->attachedTo(*this) : std::vector<Collider2D*>{};
 }
 
 } // namespace engine::physics

@@ -75,6 +75,9 @@ private:
 
     b2Body* body_ = nullptr;
     bool registered_ = false;
+    std::size_t slot_ = 0;               // place in the system's body list while registered
+    std::vector<Collider2D*> colliders_; // attached, in no particular order
+    bool awakeAtWriteBack_ = true;       // a body that falls asleep in a step still has its pose written
     std::uint64_t syncedVersion_ = 0;
     // The field values the body currently has, to notice writes.
     BodyType appliedType_ = BodyType::Dynamic;

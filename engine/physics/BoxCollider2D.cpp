@@ -21,7 +21,8 @@ void BoxCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>
 
 void BoxCollider2D::appendKey(std::vector<float>& key) const {
     Collider2D::appendKey(key);
-    key.insert(key.end(), {size.x, size.y});
+    key.push_back(size.x);
+    key.push_back(size.y);
 }
 
 } // namespace engine::physics

@@ -40,7 +40,8 @@ void CapsuleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
 
 void CapsuleCollider2D::appendKey(std::vector<float>& key) const {
     Collider2D::appendKey(key);
-    key.insert(key.end(), {size.x, size.y, static_cast<float>(direction)});
+    for (float v : {size.x, size.y, static_cast<float>(direction)})
+        key.push_back(v);
 }
 
 } // namespace engine::physics

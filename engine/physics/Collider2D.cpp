@@ -138,23 +138,18 @@ Vector2 Collider2D::closestPoint(Vector2 point) const {
 
 bool Collider2D::isTouching(const Collider2D& other) const {
     auto* impl = physicsImpl();
-    if (!impl) return false;
-    return std::any_of(impl->pairs.begin(), impl->pairs.end(), [&](const ContactPair& p) {
-        return (p.a == this && p.b == &other) || (p.b == this && p.a == &other);
-    });
+    return impl && impl->anyPairOf(*this, [&](const Collider2D& x) { return &x == &other; });
 }
 
 bool Collider2D::isTouchingLayers(LayerMask mask) const {
     auto* impl = physicsImpl();
-    if (!impl) return false;
-    return std::any_of(impl->pairs.begin(), impl->pairs.end(), [&](const ContactPair& p) {
-        const Collider2D* other = p.a == this ? p.b : (p.b == this ? p.a : nullptr);
-        return other && mask.contains(other->gameObject().layer());
-    });
+    return impl &&
+           impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
 }
 
 void Collider2D::appendKey(std::vector<float>& key) const {
-    key.insert(key.end(), {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness});
+    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness})
+        key.push_back(v);
 }
 
 std::string Collider2D::validateCommon() const {

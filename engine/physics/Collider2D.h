@@ -59,12 +59,14 @@ private:
 
     bool registered_ = false;
     std::uint64_t sequence_ = 0;  // stable order among colliders
+    std::size_t slot_ = 0;        // place in the system's collider list while registered
     Body2D* attached_ = nullptr;
+    std::size_t attachedSlot_ = 0; // place in the attached body's collider list
     b2Body* ownBody_ = nullptr;   // the static body of a collider without a rigid body
     b2Body* host_ = nullptr;      // the body the fixtures are on
     std::vector<b2Fixture*> fixtures_;
     std::vector<ShapePiece> appliedPieces_;
-    std::vector<float> appliedKey_;
+    ShapeKey appliedKey_;
     std::uint64_t syncedVersion_ = ~std::uint64_t{0};
     int appliedLayer_ = -1;
     std::string lastRefusal_;

@@ -25,7 +25,10 @@ void EdgeCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece
 
 void EdgeCollider2D::appendKey(std::vector<float>& key) const {
     Collider2D::appendKey(key);
-    for (Vector2 p : points) key.insert(key.end(), {p.x, p.y});
+    for (Vector2 p : points) {
+        key.push_back(p.x);
+        key.push_back(p.y);
+    }
 }
 
 } // namespace engine::physics

@@ -1,6 +1,7 @@
 #pragma once
 // The physics world's internals, shared by the system, the query functions and the components.
 
+#include "engine/physics/Contacts.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Shapes.h"
 
@@ -9,10 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine::physics {
@@ -20,25 +21,11 @@ namespace engine::physics {
 class Collider2D;
 class Body2D;
 
-// Two colliders in contact at the end of a step; `a` comes first in the stable order.
-struct ContactPair {
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    std::uint64_t keyA = 0;
-    std::uint64_t keyB = 0;
-    bool trigger = false;
-    std::vector<ContactPoint2D> contacts; // normals point from a to b
-    Vector2 velocityA;
-    Vector2 velocityB;
-
-    bool sameKey(const ContactPair& o) const { return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger; }
-    bool keyLess(const ContactPair& o) const;
-};
-
 struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     explicit Impl(Engine& engine);
 
-    // Component registration (from onEnable / onDisable).
+    // Component registration (from onEnable / onDisable). Removal is constant time apart from the
+    // collider's own pairs: its list slot becomes a hole that the next sync closes.
     void addCollider(Collider2D& c);
     void removeCollider(Collider2D& c, bool deliver = true);
     void addBody(Body2D& rb);
@@ -63,10 +50,20 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
 
+    // The colliders attached to the body, in stable order.
+    std::vector<Collider2D*> attachedTo(const Body2D& rb);
+    // Whether `test` holds for a live pair of the collider from the latest step (given the other side).
+    bool anyPairOf(const Collider2D& c, const std::function<bool(const Collider2D& other)>& test);
+
     Engine& engine;
     b2World world;
-    std::vector<Collider2D*> colliders; // registered, in stable order
-    std::vector<Body2D*> bodies;   // registered, in registration order
+    std::vector<Collider2D*> colliders; // registered, in stable order; null where one left since the sync
+    std::vector<Body2D*> bodies;        // registered, in registration order; null as above
+    std::vector<Collider2D*> triggers;  // the registered triggers with fixtures, as of the latest sync
+    bool manualTriggersDue = false;     // one of them is tested by the module itself (latest sync)
+    bool anyStillBody = false;          // a kinematic or static rigid body is simulated (latest sync)
+    bool listHoles = false;             // colliders or bodies hold nulls
+    bool collidersUnsorted = false;     // a collider came back with an earlier sequence than the last
     std::vector<ContactPair> pairs;     // touching at the end of the latest step, sorted by key
     std::uint64_t nextSequence = 0;
     bool structureDirty = true;
@@ -78,31 +75,73 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
     std::function<std::optional<SortingKey>(const Collider2D&)> sortingKey;
-    std::unordered_map<b2Contact*, std::pair<b2Vec2, b2Vec2>> beginVelocities;
+    // The body velocities of contacts that began touching in the current step, as they began.
+    struct BeginVelocity {
+        b2Contact* contact;
+        b2Vec2 a;
+        b2Vec2 b;
+    };
+    std::vector<BeginVelocity> beginVelocities;
     std::vector<float> scratchKey;
+    std::vector<ShapePiece> scratchPieces;
+    std::vector<b2Fixture*> scratchFixtures;
+    std::vector<std::pair<Body2D*, b2Vec2>> scratchRestore;
 
     // The enabled rigid body nearest to the collider on its object or its parents, or null.
     static Body2D* nearestBody(const Collider2D& c);
 
 private:
-    enum class EventKind { Enter, Stay, Exit };
-    struct Event {
-        EventKind kind;
-        ContactPair pair;
+    // What one level of (possibly nested) delivery needs; kept between steps so nothing is allocated.
+    struct DeliveryFrame {
+        std::vector<Component*> receivers;
+        Collision2D collision;
     };
 
+    void compactLists();
+    // Ends the collider's pairs, whose exits it sends now or never.
+    void endPairsOf(Collider2D& c, bool deliverExits);
+    // Calls `visit` on the pairs of the collider with this sequence, in pair order, until it returns true.
+    template <class Visit> bool anyPairWith(std::uint64_t sequence, Visit&& visit);
+    // Calls `visit` on each component that hears `kind` for the collider (its object's, then its
+    // body's object's); stops when `visit` returns true and says whether it did.
+    template <class Visit> static bool anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit);
+    void attach(Collider2D& c, Body2D* rb);
     void syncBody(Body2D& rb);
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
     void syncCollider(Collider2D& c, bool refilterAll);
+    // Validates the collider's fields and puts its fixtures where they now belong.
+    void rebuildCollider(Collider2D& c);
     void detachFixtures(Collider2D& c);
     void destroyOwnBody(Collider2D& c);
     void wakeAround(const b2AABB& box);
     void writeBack();
-    void collectPairs(std::vector<ContactPair>& out);
-    void addManualTriggers(std::vector<ContactPair>& out);
-    void deliver(const std::vector<Event>& events, bool requireRegistered);
-    void deliverSide(const Event& e, Collider2D& self, Collider2D& other, bool selfIsA);
+    // Brings `pairs` up to the step just taken. When contacts began or ended (or might have) it
+    // rebuilds them, the old ones going to previousPairs, and says so; otherwise every pair stays.
+    bool collectPairs();
+    // Whether the trigger must be tested against non-dynamic colliders by the module itself.
+    bool testedByModule(const Collider2D& t) const;
+    void addManualTriggers();
+    // Fills `events` with the exits, enters and stays of the step, and the points that enters and
+    // stays of solid pairs with a listener need.
+    void diffPairs(bool rebuilt);
+    void addPoints(ContactPair& pair);
+    static PairEvent eventFor(ContactKind kind, const ContactPair& pair);
+    void deliver(const std::vector<PairEvent>& events, bool requireRegistered);
+    void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);
+
+    std::vector<ContactPair> previousPairs;
+    // Set by Box2D's begin and end reports and by whatever changes pairs without them (a trigger flag,
+    // a removal, overlaps the module finds itself); clear when the pairs of the latest step still hold.
+    bool contactsChanged = true;
+    // Places in `pairs` ordered by (keyB, keyA), made on the first need after a step.
+    std::vector<std::uint32_t> pairsByB;
+    bool pairsByBStale = true;
+    std::vector<RawContact> raw;
+    std::vector<ContactPoint2D> points;
+    std::vector<PairEvent> events;
+    std::deque<DeliveryFrame> frames; // one per delivery depth; a deque keeps frames in use in place
+    std::size_t deliveryDepth = 0;
 };
 
 // The collider a fixture belongs to.
@@ -112,7 +151,8 @@ inline Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 inline bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 // The frame mapping a collider's local space into world space (position, z rotation, lossy scale).
 ShapeFrame worldFrameOf(const Collider2D& c);
-// Every fixture whose box overlaps `box`.
+// Every fixture whose box overlaps `box`, into `out` (cleared first), or as a new list.
+void fixturesIn(b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out);
 std::vector<b2Fixture*> fixturesIn(b2World& world, const b2AABB& box);
 
 } // namespace engine::physics

@@ -50,7 +50,9 @@ struct ContactPoint2D {
     float normalImpulse = 0;
 };
 
-// A solid contact as one side receives it.
+// A solid contact as one side receives it. Valid during the callback only: the engine reuses it and
+// the colliders and bodies it names may go at any time after; keep a Ref to what must outlive it. The
+// other collider passed to a trigger callback is valid for the callback alike.
 struct Collision2D {
     Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // the receiving collider

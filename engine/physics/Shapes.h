@@ -4,7 +4,9 @@
 
 #include "engine/core/Math.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace engine::physics {
@@ -35,6 +37,23 @@ struct ShapePiece {
     float radius = 0;
 
     bool operator==(const ShapePiece&) const = default;
+};
+
+// The values that decided a collider's applied shape. The usual shapes fit inline, so the check made
+// for every collider each step reads no memory beyond the collider; longer keys (polygons) spill over.
+class ShapeKey {
+public:
+    // Whether the key holds exactly these values, bit for bit (so a refused NaN compares equal).
+    bool equals(const std::vector<float>& values) const;
+    void assign(const std::vector<float>& values);
+    void clear();
+    bool empty() const { return size_ == 0; }
+
+private:
+    static constexpr std::size_t inlineCount = 8;
+    std::array<std::uint32_t, inlineCount> inline_{};
+    std::vector<std::uint32_t> spill_;
+    std::size_t size_ = 0;
 };
 
 // Splits a simple polygon into convex pieces the simulation accepts; degenerate parts are dropped.

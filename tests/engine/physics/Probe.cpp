@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 
 namespace physicstest {
@@ -37,10 +38,14 @@ void Probe::onTriggerEnter(Collider2D& other) { note("triggerEnter", &other); }
 void Probe::onTriggerStay(Collider2D& other) { note("triggerStay", &other); }
 void Probe::onTriggerExit(Collider2D& other) { note("triggerExit", &other); }
 void Probe::onCollisionEnter(const Collision2D& c) {
-    collisions.push_back(c);
+    collisions.push_back(
+        {c.collider->name(), c.otherCollider, c.body, c.otherBody, c.contacts, c.relativeVelocity});
     note("collisionEnter", c.collider);
 }
-void Probe::onCollisionStay(const Collision2D& c) { note("collisionStay", c.collider); }
+void Probe::onCollisionStay(const Collision2D& c) {
+    stayContacts.push_back(c.contactCount());
+    note("collisionStay", c.collider);
+}
 void Probe::onCollisionExit(const Collision2D& c) { note("collisionExit", c.collider); }
 void Probe::onPointerClick() { note("click", nullptr); }
 

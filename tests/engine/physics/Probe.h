@@ -2,6 +2,7 @@
 // A component that writes every contact callback it receives into a shared trace.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/physics/PhysicsTypes.h"
 
 #include <string>
@@ -13,12 +14,23 @@ std::vector<std::string>& trace();
 // The trace without the stay callbacks.
 std::vector<std::string> enterAndExit();
 
+// What a collision callback showed, copied out: its argument is valid during the callback only.
+struct SeenCollision {
+    std::string collider;
+    engine::Ref<engine::physics::Collider2D> otherCollider;
+    engine::Ref<engine::physics::Body2D> body;
+    engine::Ref<engine::physics::Body2D> otherBody;
+    std::vector<engine::physics::ContactPoint2D> contacts;
+    engine::Vector2 relativeVelocity;
+};
+
 class Probe : public engine::Component {
     ENGINE_COMPONENT(Probe, engine::Component)
 
     std::string label = "p";
     bool noteFixedUpdate = false;
-    std::vector<engine::physics::Collision2D> collisions;
+    std::vector<SeenCollision> collisions; // from the enters
+    std::vector<int> stayContacts;         // the contact count of each collision stay
 
     void fixedUpdate() override;
     void update() override;

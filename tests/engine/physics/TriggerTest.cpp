@@ -122,16 +122,17 @@ TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
     ASSERT_GE(got.size(), expected.size());
     EXPECT_EQ(Strings(got.end() - static_cast<std::ptrdiff_t>(expected.size()), got.end()), expected);
 
-    const Collision2D& hit = child.getComponent<physicstest::Probe>()->collisions.at(0);
-    EXPECT_EQ(hit.collider->name(), "Ground");
-    EXPECT_EQ(hit.otherCollider, child.getComponent<BoxCollider2D>());
-    EXPECT_EQ(hit.otherBody, parent.getComponent<Body2D>());
-    EXPECT_EQ(hit.body, nullptr);
-    ASSERT_GT(hit.contactCount(), 0);
+    const physicstest::SeenCollision& hit = child.getComponent<physicstest::Probe>()->collisions.at(0);
+    EXPECT_EQ(hit.collider, "Ground");
+    EXPECT_EQ(hit.otherCollider.get(), child.getComponent<BoxCollider2D>());
+    EXPECT_EQ(hit.otherBody.get(), parent.getComponent<Body2D>());
+    EXPECT_EQ(hit.body.get(), nullptr);
+    ASSERT_GT(hit.contacts.size(), 0u);
     EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3) << "the normal points towards the receiver";
     EXPECT_NEAR(hit.contacts[0].point.y, 0.5f, 0.05f);
     EXPECT_GT(hit.relativeVelocity.y, 0) << "the ground seen from the falling box moves up";
-    const Collision2D& seen = find("Ground")->getComponent<physicstest::Probe>()->collisions.at(0);
+    const physicstest::SeenCollision& seen =
+        find("Ground")->getComponent<physicstest::Probe>()->collisions.at(0);
     EXPECT_NEAR(seen.contacts[0].normal.y, -1, 1e-3);
 
     trace().clear();
@@ -179,6 +180,89 @@ TEST_F(Triggers, ACallbackThatDisablesAColliderStopsItsLaterCallbacks) {
     box("K", {0.2f, 0}, BodyType::Kinematic);
     frames(3);
     EXPECT_EQ(enterAndExit(), (Strings{"T:triggerEnter:K", "T:triggerExit:K", "K:triggerExit:T"}));
+}
+
+} // namespace
+
+namespace {
+
+using Contacts = physicstest::PhysicsTest;
+
+const Strings kAgainstAAndB{"A:triggerExit:K", "K:triggerExit:A", "K:triggerExit:B", "B:triggerExit:K"};
+
+TEST_F(Contacts, ARemovedColliderEndsAllItsPairsAtOnceAndComesBackInItsPlace) {
+    // K comes second of the pair with A and first of the pair with B.
+    box("A", {0, 0}, std::nullopt, true);
+    GameObject& k = box("K", {0.5f, 0}, BodyType::Kinematic, false, {2, 1});
+    box("B", {1, 0}, std::nullopt, true);
+    frames(2);
+    ASSERT_EQ(enterAndExit().size(), 4u);
+    trace().clear();
+    boxOf(k).setEnabled(false);
+    EXPECT_EQ(trace(), kAgainstAAndB) << "sent from onDisable, in pair order";
+    EXPECT_FALSE(boxOf(*find("A")).isTouching(boxOf(k)));
+    frames(3);
+    EXPECT_EQ(enterAndExit(), kAgainstAAndB) << "no second exit after the step";
+    trace().clear();
+    boxOf(k).setEnabled(true);
+    frames(2);
+    EXPECT_EQ(enterAndExit(),
+              (Strings{"A:triggerEnter:K", "K:triggerEnter:A", "K:triggerEnter:B", "B:triggerEnter:K"}));
+    EXPECT_TRUE(boxOf(k).isTouching(boxOf(*find("B"))));
+}
+
+TEST_F(Contacts, DestroyingManyTouchingCollidersEndsEachPairOnceAndLeavesTheRest) {
+    GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {40, 1});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 20; ++i)
+        crates.push_back(
+            &box("C" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 1}, BodyType::Dynamic));
+    frames(10);
+    for (GameObject* c : crates)
+        ASSERT_TRUE(boxOf(*c).isTouching(boxOf(ground))) << c->name();
+    trace().clear();
+    for (std::size_t i = 0; i < crates.size(); i += 2)
+        destroyImmediate(*crates[i]);
+    frames(5);
+    Strings expected;
+    for (std::size_t i = 0; i < crates.size(); i += 2)
+        expected.push_back("Ground:collisionExit:C" + std::to_string(i));
+    EXPECT_EQ(enterAndExit(), expected);
+    for (std::size_t i = 1; i < crates.size(); i += 2) {
+        EXPECT_TRUE(boxOf(*crates[i]).isTouching(boxOf(ground))) << i;
+        EXPECT_NE(std::find(trace().begin(), trace().end(), "Ground:collisionStay:C" + std::to_string(i)),
+                  trace().end());
+    }
+}
+
+TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
+    GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {10, 1});
+    GameObject& d = box("D", {0, 1.2f}, BodyType::Dynamic);
+    for (int i = 0; i < 300 && !bodyOf(d).isSleeping(); ++i)
+        frames(1);
+    ASSERT_TRUE(bodyOf(d).isSleeping());
+    EXPECT_EQ(d.transform().position().y, bodyOf(d).position().y)
+        << "the last step before sleep was written back";
+    auto& probe = *d.getComponent<physicstest::Probe>();
+    probe.stayContacts.clear();
+    trace().clear();
+    const float before = Time::fixedTime();
+    frames(10);
+    const long steps = std::lround((Time::fixedTime() - before) / Time::fixedDeltaTime());
+    EXPECT_EQ(static_cast<long>(probe.stayContacts.size()), steps) << "one stay per step while asleep";
+    EXPECT_TRUE(
+        std::all_of(probe.stayContacts.begin(), probe.stayContacts.end(), [](int n) { return n > 0; }));
+    EXPECT_TRUE(boxOf(d).isTouching(boxOf(ground)));
+    EXPECT_EQ(enterAndExit(), Strings{});
+
+    // Box2D reports no change when a touching contact changes kind; the module still does.
+    boxOf(ground).isTrigger = true;
+    frames(3);
+    const Strings changed{"Ground:collisionExit:D", "D:collisionExit:Ground", "Ground:triggerEnter:D",
+                          "D:triggerEnter:Ground"};
+    const Strings got = enterAndExit();
+    ASSERT_GE(got.size(), changed.size());
+    EXPECT_EQ(Strings(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(changed.size())), changed);
 }
 
 } // namespace
