@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +53,8 @@ public:
     }
     // Adds a component by registered type name; null (and a log line) when unknown or abstract.
     Component* addComponent(std::string_view typeName);
-    // Adds a component created from type info; takes ownership.
+    // Adds a component created from type info; takes ownership. The calls it gets (update, contacts,
+    // ...) are those `type` overrides, so a class that overrides more must be registered itself.
     Component& addComponent(const TypeInfo& type, Component* component);
 
     // The first component of type T (or implementing interface T) on this object, or null.
@@ -95,6 +97,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     Scene* scene_ = nullptr;
+    std::uint32_t rootSlot_ = 0; // index in the scene's root list while a root
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
