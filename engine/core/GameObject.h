@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -111,10 +112,27 @@ const std::vector<Transform*>& childrenOf(const Transform& t);
 const Transform* parentOf(const Transform& t);
 GameObject& objectOf(const Transform& t);
 
+namespace detail {
+// A class that declares itself with ENGINE_COMPONENT, so its type info names it rather than a base.
+template <class T>
+concept DeclaredComponent =
+    std::is_base_of_v<Component, T> && requires { typename T::Self; } && std::is_same_v<typename T::Self, T>;
+
+// The component as a T, or null. Declared types compare type infos, which is much cheaper than a
+// dynamic_cast; interfaces and undeclared classes are cast.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (DeclaredComponent<T>)
+        return c->typeInfo().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+} // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && c->alive()) return t;
     return nullptr;
 }
 
@@ -122,7 +140,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && c->alive()) out.push_back(t);
     return out;
 }
 
