@@ -14,14 +14,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class FrameLists : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        SceneManager::createScene("Test");
-        coretest::trace().clear();
-    }
-};
+using FrameLists = coretest::TraceTest;
 
 // Each declares a different mix of the calls the engine filters on.
 struct OnlyLate : Component {
