@@ -195,7 +195,7 @@ void World::mergeInto(std::size_t k, std::vector<Entry>& added) {
     std::vector<Entry>& entries = list.entries;
     if (added.empty()) {
         // Holes go once they are half the list, so each removal pays a constant share of the copy.
-        if (list.holes > 0 && list.holes * 2 >= entries.size()) compact(k, 0);
+        if (list.holes > 0 && list.holes * 2 >= entries.size()) compact(k);
         return;
     }
     const auto less = [](const Entry& a, const Entry& b) {
@@ -221,9 +221,11 @@ void World::mergeInto(std::size_t k, std::vector<Entry>& added) {
     }
 }
 
-void World::compact(std::size_t k, std::size_t from) {
+void World::compact(std::size_t k) {
     CallList& list = lists_[k];
     std::vector<Entry>& entries = list.entries;
+    // Entries before the first hole keep their places and slots.
+    std::size_t from = 0;
     while (from < entries.size() && entries[from].component) ++from;
     std::size_t out = from;
     for (std::size_t i = from; i < entries.size(); ++i)

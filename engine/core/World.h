@@ -91,7 +91,7 @@ private:
     void unlist(Component& c);
     void mergePending();
     void mergeInto(std::size_t list, std::vector<Entry>& added);
-    void compact(std::size_t list, std::size_t from);
+    void compact(std::size_t list);
     template <class F>
     void forEachListed(Callback call, F&& f);
     void destroyObjectNow(GameObject& g);
