@@ -34,7 +34,8 @@ void Scene::moveRoot(GameObject& g, int index) {
     roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(from));
     const std::size_t to = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(roots_.size())));
     roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(to), &g);
-    for (std::size_t i = std::min(from, to); i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<std::uint32_t>(i);
+    for (std::size_t i = std::min(from, to); i < roots_.size(); ++i)
+        roots_[i]->rootSlot_ = static_cast<std::uint32_t>(i);
 }
 
 void Scene::compactRoots() const {
