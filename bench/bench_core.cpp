@@ -1,9 +1,12 @@
-// Engine core costs: a frame per updating component, loading a large scene file, resolving a Ref.
+// Engine core costs: a frame per updating component, a frame of objects that do not update, loading a
+// large scene file, unloading a large scene, resolving a Ref.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -22,6 +25,15 @@ struct Spinner : Component {
     void update() override { angle += 1.0f; }
 };
 ENGINE_REGISTER(Spinner)
+
+// Data and lifecycle calls, but no per-frame call.
+struct Marker : Component {
+    ENGINE_COMPONENT(Marker, Component)
+    int value = 0;
+    ENGINE_FIELDS(value)
+    void start() override { ++value; }
+};
+ENGINE_REGISTER(Marker)
 
 // A data folder of its own, with a scene of `count` objects.
 struct BenchData {
@@ -72,6 +84,45 @@ void BM_FramePerUpdatingComponent(benchmark::State& state) {
                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerUpdatingComponent)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with objects whose components never update: the engine should not notice them.
+void BM_FrameOfObjectsThatDoNotUpdate(benchmark::State& state) {
+    BenchData data(0);
+    Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
+    SceneManager::createScene("Bench");
+    for (int i = 0; i < state.range(0); ++i) GameObject::create("O").addComponent<Marker>();
+    engine.step();
+    for (auto _ : state) engine.step();
+}
+BENCHMARK(BM_FrameOfObjectsThatDoNotUpdate)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The frame that unloads a scene of 20,000 objects, freeing included: with a sprite renderer and a box
+// collider each (arg 1), or with a core component only (arg 0), which is what the core alone costs.
+void BM_UnloadScene20k(benchmark::State& state) {
+    BenchData data(0);
+    Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
+    SceneManager::createScene("Stage");
+    const bool sprites = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::setActiveScene(&SceneManager::createScene("Big"));
+        for (int i = 0; i < 20000; ++i) {
+            GameObject& g = GameObject::create("O");
+            g.transform().setPosition({static_cast<float>(i % 200), static_cast<float>(i / 200), 0});
+            if (sprites) {
+                g.addComponent<render::SpriteRenderer>();
+                g.addComponent<physics::BoxCollider2D>();
+            } else {
+                g.addComponent<Marker>();
+            }
+        }
+        engine.step();
+        SceneManager::unloadSceneAsync("Big");
+        state.ResumeTiming();
+        engine.step();
+    }
+}
+BENCHMARK(BM_UnloadScene20k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     BenchData data(10000);

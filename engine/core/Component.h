@@ -1,10 +1,13 @@
 #pragma once
 // Base of every behaviour attached to a GameObject, with the lifecycle the engine calls.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Type.h"
 
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +44,8 @@ public:
     void setEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // True when this component's type overrides the call, so it is worth delivering.
+    bool overrides(Callback call) const { return (typeInfo().callbacks & callbackBit(call)) != 0; }
 
     // Lookups relative to the owning object (see GameObject).
     template <class T>
@@ -99,10 +104,45 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool listed_ = false;      // in the world's per-frame list
-    int order_ = 0;            // execution order of the type
-    std::uint64_t sequence_ = 0; // creation order
+    bool listed_ = false;  // enabled on an active object, so in the per-frame lists its type joins
+    bool pending_ = false; // listed, waiting to join the lists at the next phase
+    std::uint8_t lists_ = 0; // bit k: the type joins the list of kListedCallbacks[k]
+    std::uint32_t pendingSlot_ = 0; // index in the world's pending list while pending_
+    std::uint32_t slots_[kListedCallbackCount] = {}; // index in each list it joins
+    int order_ = 0;                // execution order of the type
+    std::uint64_t sequence_ = 0;   // creation order
 };
+
+namespace detail {
+
+// The calls of Component that T or a class between them declares. A declaration that is not public
+// or is overloaded counts as an override too: a needless call costs less than a missed one.
+template <class T>
+CallbackMask overriddenCallbacks() {
+    CallbackMask mask = 0;
+#define ENGINE_PP_CALLBACK(name, call)                                                                  \
+    if constexpr (!requires { { &T::name } -> std::same_as<decltype(&Component::name)>; })              \
+        mask |= callbackBit(Callback::call);
+    ENGINE_PP_CALLBACK(fixedUpdate, FixedUpdate)
+    ENGINE_PP_CALLBACK(update, Update)
+    ENGINE_PP_CALLBACK(lateUpdate, LateUpdate)
+    ENGINE_PP_CALLBACK(onApplicationPause, ApplicationPause)
+    ENGINE_PP_CALLBACK(onApplicationFocus, ApplicationFocus)
+    ENGINE_PP_CALLBACK(onApplicationQuit, ApplicationQuit)
+    ENGINE_PP_CALLBACK(onTriggerEnter, TriggerEnter)
+    ENGINE_PP_CALLBACK(onTriggerStay, TriggerStay)
+    ENGINE_PP_CALLBACK(onTriggerExit, TriggerExit)
+    ENGINE_PP_CALLBACK(onCollisionEnter, CollisionEnter)
+    ENGINE_PP_CALLBACK(onCollisionStay, CollisionStay)
+    ENGINE_PP_CALLBACK(onCollisionExit, CollisionExit)
+    ENGINE_PP_CALLBACK(onBecameVisible, BecameVisible)
+    ENGINE_PP_CALLBACK(onBecameInvisible, BecameInvisible)
+    ENGINE_PP_CALLBACK(onPointerClick, PointerClick)
+#undef ENGINE_PP_CALLBACK
+    return mask;
+}
+
+} // namespace detail
 
 } // namespace engine
 

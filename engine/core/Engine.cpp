@@ -114,6 +114,7 @@ void Engine::step(double unscaledStep) {
     for (auto& e : systems) e.system->render();
     // 10. End of frame.
     world_.endOfFrame();
+    scenes_.endOfFrame();
 }
 
 void Engine::runFrames(int count) {

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Type.h"
 
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,7 +54,8 @@ public:
     }
     // Adds a component by registered type name; null (and a log line) when unknown or abstract.
     Component* addComponent(std::string_view typeName);
-    // Adds a component created from type info; takes ownership.
+    // Adds a component created from type info; takes ownership. The calls it gets (update, contacts,
+    // ...) are those `type` overrides, so a class that overrides more must be registered itself.
     Component& addComponent(const TypeInfo& type, Component* component);
 
     // The first component of type T (or implementing interface T) on this object, or null.
@@ -95,6 +98,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     Scene* scene_ = nullptr;
+    std::uint32_t rootSlot_ = 0; // index in the scene's root list while a root
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -108,10 +112,27 @@ const std::vector<Transform*>& childrenOf(const Transform& t);
 const Transform* parentOf(const Transform& t);
 GameObject& objectOf(const Transform& t);
 
+namespace detail {
+// A class that declares itself with ENGINE_COMPONENT, so its type info names it rather than a base.
+template <class T>
+concept DeclaredComponent =
+    std::is_base_of_v<Component, T> && requires { typename T::Self; } && std::is_same_v<typename T::Self, T>;
+
+// The component as a T, or null. Declared types compare type infos, which is much cheaper than a
+// dynamic_cast; interfaces and undeclared classes are cast.
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (DeclaredComponent<T>)
+        return c->typeInfo().isA(T::staticType()) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+} // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
+        if (auto* t = detail::componentAs<T>(c.get()); t && c->alive()) return t;
     return nullptr;
 }
 
@@ -119,7 +140,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get()); t && c->alive()) out.push_back(t);
     return out;
 }
 

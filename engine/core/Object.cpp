@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
+
 #include <vector>
 
 namespace engine {
@@ -17,6 +19,7 @@ struct ObjectTable {
     std::size_t live = 0;
 
     ObjectId add(Object* o) {
+        ENGINE_ASSERT_MAIN_THREAD();
         std::uint32_t index;
         if (!freeList.empty()) {
             index = freeList.back();
@@ -31,6 +34,7 @@ struct ObjectTable {
     }
 
     void invalidate(ObjectId id) {
+        ENGINE_ASSERT_MAIN_THREAD();
         Slot& s = slots[id.index];
         if (s.generation != id.generation || !s.object) return;
         s.object = nullptr;
@@ -62,6 +66,7 @@ void Object::invalidate() {
 }
 
 Object* Object::resolve(ObjectId id) {
+    ENGINE_ASSERT_MAIN_THREAD();
     const ObjectTable& t = table();
     if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[id.index];

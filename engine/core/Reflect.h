@@ -1,6 +1,7 @@
 #pragma once
 // Registration of reflected types. Include in the .cpp of a type and use ENGINE_REGISTER there.
 
+#include "engine/core/Component.h"
 #include "engine/core/FieldTypes.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Type.h"
@@ -39,6 +40,7 @@ TypeInfo makeComponentType(const char* name, int executionOrder) {
     info.base = &T::Super::staticType();
     info.isComponent = true;
     info.executionOrder = executionOrder;
+    info.callbacks = overriddenCallbacks<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info.create = []() -> Component* { return new T(); };
     info.fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };

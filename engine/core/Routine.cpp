@@ -157,7 +157,11 @@ void World::finishRoutine(RoutineState& s) {
     ObjectId owner = s.owner;
     s.handle.destroy();
     routines_.erase(id);
-    std::erase(routineOrder_, id);
+    // Ended ids stay in the start order until they are half of it, so ending is constant time.
+    if (++endedInOrder_ * 2 > routineOrder_.size()) {
+        std::erase_if(routineOrder_, [&](std::uint64_t r) { return !routines_.contains(r); });
+        endedInOrder_ = 0;
+    }
     if (auto it = routinesByOwner_.find(owner.index); it != routinesByOwner_.end()) {
         std::erase(it->second, id);
         if (it->second.empty()) routinesByOwner_.erase(it);

@@ -85,7 +85,7 @@ Scene* SceneManager::activate(std::string_view name, LoadSceneMode mode, const S
 
 void SceneManager::unload(Scene& scene) {
     World& world = World::current();
-    std::vector<GameObject*> roots = scene.roots_;
+    std::vector<GameObject*> roots = scene.rootGameObjects();
     for (GameObject* r : roots) world.destroyImmediate(*r);
     scene.loaded_ = false;
     std::erase(loaded_, &scene);
@@ -167,8 +167,9 @@ void SceneManager::update() {
         if (!process(*op)) break;
         queue_.pop_front();
     }
-    unloaded_.clear();
 }
+
+void SceneManager::endOfFrame() { unloaded_.clear(); }
 
 Scene* SceneManager::activeScene() { return instance().active_; }
 
@@ -195,9 +196,9 @@ void SceneManager::keepAcrossLoads(GameObject& object) {
         m.active_ = active == m.keptScene_ ? nullptr : active;
     }
     if (root->scene_ == m.keptScene_) return;
-    if (Scene* s = root->scene_) std::erase(s->roots_, root);
+    if (Scene* s = root->scene_) s->removeRoot(*root);
     root->forEachInSubtree([&](GameObject& g) { g.scene_ = m.keptScene_; });
-    m.keptScene_->roots_.push_back(root);
+    m.keptScene_->addRoot(*root);
 }
 
 Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return instance().sceneLoaded_; }

@@ -87,6 +87,8 @@ public:
 
     // The scene-operation phase of a frame.
     void update();
+    // Frees the scenes unloaded during the frame, after the world has freed their objects.
+    void endOfFrame();
     // The scene new objects go to when no parent says otherwise; created on demand.
     Scene& sceneForNewObjects();
 

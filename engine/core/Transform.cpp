@@ -40,8 +40,7 @@ void Transform::detachFromParent() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
     } else if (Scene* s = gameObject().scene_) {
-        auto& roots = s->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &gameObject()), roots.end());
+        s->removeRoot(gameObject());
     }
 }
 
@@ -58,7 +57,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Scene* newScene = parent ? parent->gameObject().scene_ : g.scene_;
     if (parent) parent->children_.push_back(this);
     if (newScene != g.scene_) g.forEachInSubtree([&](GameObject& o) { o.scene_ = newScene; });
-    if (!parent && newScene) newScene->roots_.push_back(&g);
+    if (!parent && newScene) newScene->addRoot(g);
     if (keepWorld) {
         setPosition(worldPos);
         setEulerZ(worldRot);
@@ -95,17 +94,12 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 int Transform::siblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
     if (parent_) {
-        list = &parent_->children_;
-    } else if (Scene* s = gameObject().scene_) {
-        for (GameObject* r : s->roots_) roots.push_back(&r->transform());
-        list = &roots;
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
     }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    if (Scene* s = gameObject().scene_) return s->rootIndex(gameObject());
+    return 0;
 }
 
 void Transform::setSiblingIndex(int index) {
@@ -115,10 +109,7 @@ void Transform::setSiblingIndex(int index) {
         index = std::clamp(index, 0, static_cast<int>(v.size()));
         v.insert(v.begin() + index, this);
     } else if (Scene* s = gameObject().scene_) {
-        auto& v = s->roots_;
-        v.erase(std::remove(v.begin(), v.end(), &gameObject()), v.end());
-        index = std::clamp(index, 0, static_cast<int>(v.size()));
-        v.insert(v.begin() + index, &gameObject());
+        s->moveRoot(gameObject(), index);
     }
 }
 

@@ -2,6 +2,8 @@
 // The type registry: each reflected type's name, base, factory, data fields, callable methods and
 // execution order. Classes declare themselves with the macros at the end of this header.
 
+#include "engine/core/Callback.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +45,8 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     bool isComponent = false;
     int executionOrder = 0;
+    // The Component calls this type or a base below Component overrides (components only).
+    CallbackMask callbacks = 0;
     // Creates a default instance (components only).
     Component* (*create)() = nullptr;
     // Adjusts a component pointer to this type, for field access.

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,21 @@ World* g_current = nullptr;
 
 bool entryLess(int order, std::uint64_t seq, int order2, std::uint64_t seq2) {
     return order != order2 ? order < order2 : seq < seq2;
+}
+
+// The per-frame list of a listed call.
+constexpr std::size_t listOf(Callback call) {
+    std::size_t k = 0;
+    while (kListedCallbacks[k] != call) ++k;
+    return k;
+}
+
+// The lists a type with these overrides joins, one bit per list.
+std::uint8_t listsOf(CallbackMask callbacks) {
+    std::uint8_t lists = 0;
+    for (std::size_t k = 0; k < kListedCallbackCount; ++k)
+        if (callbacks & callbackBit(kListedCallbacks[k])) lists |= static_cast<std::uint8_t>(1u << k);
+    return lists;
 }
 
 } // namespace
@@ -37,14 +53,23 @@ World* World::currentOrNull() { return g_current; }
 // ---- activation -------------------------------------------------------------------------------
 
 void World::attach(const std::vector<GameObject*>& roots, Scene& scene) {
+    ENGINE_ASSERT_MAIN_THREAD();
     for (GameObject* r : roots) {
         r->forEachInSubtree([&](GameObject& g) { g.scene_ = &scene; });
-        if (!r->transform().parent()) scene.roots_.push_back(r);
+        if (!r->transform().parent()) scene.addRoot(*r);
     }
     for (GameObject* r : roots) refreshActive(*r);
 }
 
 void World::destroyDetached(const std::vector<GameObject*>& roots) {
+    ENGINE_ASSERT_MAIN_THREAD();
+    // Every Ref into the trees reads null before the first destructor runs, so none reaches an
+    // object that is half torn down.
+    for (GameObject* r : roots)
+        r->forEachInSubtree([](GameObject& o) {
+            for (auto& c : o.components_) c->invalidate();
+            o.invalidate();
+        });
     for (GameObject* r : roots) {
         if (Transform* p = r->transform().parent()) {
             auto& siblings = p->children_;
@@ -56,6 +81,7 @@ void World::destroyDetached(const std::vector<GameObject*>& roots) {
 }
 
 void World::refreshActive(GameObject& g) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (g.destroying_) return;
     Transform* parent = g.transform().parent();
     bool shouldBeActive = g.activeSelf_ && g.scene_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
@@ -98,6 +124,7 @@ void World::deactivateObject(GameObject& g) {
 }
 
 void World::componentAdded(Component& c) {
+    ENGINE_ASSERT_MAIN_THREAD();
     c.order_ = c.typeInfo().executionOrder;
     c.sequence_ = nextSequence();
     GameObject& g = c.gameObject();
@@ -108,6 +135,7 @@ void World::componentAdded(Component& c) {
 }
 
 void World::enabledChanged(Component& c) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!c.awakened_ || !c.gameObject().activeInHierarchy_ || !c.alive()) return;
     if (c.enabled_ && !c.listed_)
         enableComponent(c);
@@ -117,7 +145,12 @@ void World::enabledChanged(Component& c) {
 
 void World::enableComponent(Component& c) {
     c.listed_ = true;
-    pendingAdd_.push_back({c.order_, c.sequence_, &c});
+    c.lists_ = listsOf(c.typeInfo().callbacks);
+    if (c.lists_) {
+        c.pending_ = true;
+        c.pendingSlot_ = static_cast<std::uint32_t>(pendingAdd_.size());
+        pendingAdd_.push_back(&c);
+    }
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.onEnable();
 }
@@ -130,51 +163,103 @@ void World::disableComponent(Component& c) {
 void World::unlist(Component& c) {
     if (!c.listed_) return;
     c.listed_ = false;
-    auto it = std::lower_bound(list_.begin(), list_.end(), c, [](const Entry& e, const Component& k) {
-        return entryLess(e.order, e.sequence, k.order_, k.sequence_);
-    });
-    if (it != list_.end() && it->component == &c) {
-        it->component = nullptr;
+    if (c.pending_) {
+        c.pending_ = false;
+        pendingAdd_[c.pendingSlot_] = nullptr;
         return;
     }
-    for (Entry& e : pendingAdd_)
-        if (e.component == &c) e.component = nullptr;
+    for (std::size_t k = 0; k < kListedCallbackCount; ++k)
+        if (c.lists_ & (1u << k)) {
+            lists_[k].entries[c.slots_[k]].component = nullptr;
+            ++lists_[k].holes;
+        }
 }
 
 void World::mergePending() {
-    if (pendingAdd_.empty()) {
+    // A phase run from inside another (an application event sent from an update) leaves the lists
+    // as they are: the outer loop walks them by index.
+    if (iterating_ > 0) return;
+    std::array<std::vector<Entry>, kListedCallbackCount> added;
+    for (Component* c : pendingAdd_) {
+        if (!c) continue;
+        c->pending_ = false;
+        for (std::size_t k = 0; k < kListedCallbackCount; ++k)
+            if (c->lists_ & (1u << k)) added[k].push_back({c->order_, c->sequence_, c});
+    }
+    pendingAdd_.clear();
+    for (std::size_t k = 0; k < kListedCallbackCount; ++k) mergeInto(k, added[k]);
+}
+
+void World::mergeInto(std::size_t k, std::vector<Entry>& added) {
+    CallList& list = lists_[k];
+    std::vector<Entry>& entries = list.entries;
+    if (added.empty()) {
+        // Holes go once they are half the list, so each removal pays a constant share of the copy.
+        if (list.holes > 0 && list.holes * 2 >= entries.size()) compact(k);
         return;
     }
-    std::vector<Entry> added;
-    added.swap(pendingAdd_);
-    std::erase_if(added, [](const Entry& e) { return e.component == nullptr; });
-    std::sort(added.begin(), added.end(),
-              [](const Entry& a, const Entry& b) { return entryLess(a.order, a.sequence, b.order, b.sequence); });
-    std::erase_if(list_, [](const Entry& e) { return e.component == nullptr; });
-    std::size_t mid = list_.size();
-    list_.insert(list_.end(), added.begin(), added.end());
-    std::inplace_merge(list_.begin(), list_.begin() + static_cast<std::ptrdiff_t>(mid), list_.end(),
-                       [](const Entry& a, const Entry& b) { return entryLess(a.order, a.sequence, b.order, b.sequence); });
+    const auto less = [](const Entry& a, const Entry& b) {
+        return entryLess(a.order, a.sequence, b.order, b.sequence);
+    };
+    std::sort(added.begin(), added.end(), less);
+    // Nulled entries keep their keys, so the list stays sorted; only the tail from the first new
+    // entry's place moves, which for new objects of the usual order is the end of the list.
+    const auto at = std::lower_bound(entries.begin(), entries.end(), added.front(), less);
+    std::vector<Entry> tail(at, entries.end());
+    entries.erase(at, entries.end());
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < tail.size() || j < added.size()) {
+        const bool fromTail = j == added.size() || (i < tail.size() && less(tail[i], added[j]));
+        const Entry e = fromTail ? tail[i++] : added[j++];
+        if (!e.component) {
+            --list.holes;
+            continue;
+        }
+        e.component->slots_[k] = static_cast<std::uint32_t>(entries.size());
+        entries.push_back(e);
+    }
+}
+
+void World::compact(std::size_t k) {
+    CallList& list = lists_[k];
+    std::vector<Entry>& entries = list.entries;
+    // Entries before the first hole keep their places and slots.
+    std::size_t from = 0;
+    while (from < entries.size() && entries[from].component) ++from;
+    std::size_t out = from;
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (Component* c = entries[i].component) {
+            c->slots_[k] = static_cast<std::uint32_t>(out);
+            entries[out++] = entries[i];
+        }
+    entries.resize(out);
+    list.holes = 0;
 }
 
 template <class F>
-void World::forEachListed(F&& f) {
+void World::forEachListed(Callback call, F&& f) {
     mergePending();
     // Entries added during the loop wait in pendingAdd_; removed ones are nulled in place.
-    const std::size_t n = list_.size();
+    ++iterating_;
+    const std::vector<Entry>& entries = lists_[listOf(call)].entries;
+    const std::size_t n = entries.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list_[i].component;
+        Component* c = entries[i].component;
         if (c && c->started_) f(*c);
     }
+    --iterating_;
 }
 
 // ---- phases -----------------------------------------------------------------------------------
 
 void World::fixedUpdate() {
-    forEachListed([](Component& c) { c.fixedUpdate(); });
+    ENGINE_ASSERT_MAIN_THREAD();
+    forEachListed(Callback::FixedUpdate, [](Component& c) { c.fixedUpdate(); });
 }
 
 void World::startPending() {
+    ENGINE_ASSERT_MAIN_THREAD();
     // Objects created from a start() begin in the same phase.
     while (!pendingStart_.empty()) {
         std::vector<Ref<Component>> batch;
@@ -195,14 +280,17 @@ void World::startPending() {
 }
 
 void World::update() {
-    forEachListed([](Component& c) { c.update(); });
+    ENGINE_ASSERT_MAIN_THREAD();
+    forEachListed(Callback::Update, [](Component& c) { c.update(); });
 }
 
 void World::lateUpdate() {
-    forEachListed([](Component& c) { c.lateUpdate(); });
+    ENGINE_ASSERT_MAIN_THREAD();
+    forEachListed(Callback::LateUpdate, [](Component& c) { c.lateUpdate(); });
 }
 
 void World::endOfFrame() {
+    ENGINE_ASSERT_MAIN_THREAD();
     std::vector<std::uint64_t> eof;
     for (std::uint64_t id : routineOrder_) {
         auto it = routines_.find(id);
@@ -224,23 +312,25 @@ void World::endOfFrame() {
 }
 
 void World::sendApplicationPause(bool paused) {
-    forEachListed([&](Component& c) { c.onApplicationPause(paused); });
+    forEachListed(Callback::ApplicationPause, [&](Component& c) { c.onApplicationPause(paused); });
 }
 void World::sendApplicationFocus(bool focused) {
-    forEachListed([&](Component& c) { c.onApplicationFocus(focused); });
+    forEachListed(Callback::ApplicationFocus, [&](Component& c) { c.onApplicationFocus(focused); });
 }
 void World::sendApplicationQuit() {
-    forEachListed([](Component& c) { c.onApplicationQuit(); });
+    forEachListed(Callback::ApplicationQuit, [](Component& c) { c.onApplicationQuit(); });
 }
 
 // ---- destruction ------------------------------------------------------------------------------
 
 void World::destroy(Object& object, float delay) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!object.alive()) return;
     pendingDestroy_.push_back({object.objectId(), Time::timeAsDouble() + std::max(0.0f, delay)});
 }
 
 void World::destroyImmediate(Object& object) {
+    ENGINE_ASSERT_MAIN_THREAD();
     if (!object.alive()) return;
     if (auto* g = dynamic_cast<GameObject*>(&object)) {
         destroyObjectNow(*g);
@@ -270,8 +360,7 @@ void World::destroyObjectNow(GameObject& g) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
         t.parent_ = nullptr;
     } else if (g.scene_) {
-        auto& roots = g.scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), &g), roots.end());
+        g.scene_->removeRoot(g);
     }
     g.forEachInSubtree([&](GameObject& o) {
         for (auto& c : o.components_) {

@@ -1,9 +1,11 @@
 #pragma once
-// The object runtime: lifecycle calls, the per-frame component list, destruction and routines.
+// The object runtime: lifecycle calls, the per-frame component lists, destruction and routines.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +77,12 @@ private:
         std::uint64_t sequence;
         Component* component;
     };
+    // The components of one listed call, sorted by (execution order, creation); a component that
+    // leaves is nulled in place through its slot, so removal is constant time.
+    struct CallList {
+        std::vector<Entry> entries;
+        std::size_t holes = 0;
+    };
 
     void activateObject(GameObject& g);
     void deactivateObject(GameObject& g);
@@ -82,16 +90,19 @@ private:
     void disableComponent(Component& c);
     void unlist(Component& c);
     void mergePending();
+    void mergeInto(std::size_t list, std::vector<Entry>& added);
+    void compact(std::size_t list);
     template <class F>
-    void forEachListed(F&& f);
+    void forEachListed(Callback call, F&& f);
     void destroyObjectNow(GameObject& g);
     void destroyComponentNow(Component& c);
     void freeGraveyard();
     void finishRoutine(RoutineState& s);
     void resume(RoutineState& s);
 
-    std::vector<Entry> list_;
-    std::vector<Entry> pendingAdd_;
+    std::array<CallList, kListedCallbackCount> lists_;
+    std::vector<Component*> pendingAdd_; // listed since the last merge; nulled when they leave
+    int iterating_ = 0;                  // phases running; the lists keep their shape meanwhile
     std::vector<Ref<Component>> pendingStart_;
     struct PendingDestroy {
         ObjectId id;
@@ -104,7 +115,8 @@ private:
     bool freeing_ = false;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;
-    std::vector<std::uint64_t> routineOrder_; // start order, for a stable resume order
+    std::vector<std::uint64_t> routineOrder_; // start order, for a stable resume order; may hold ended ids
+    std::size_t endedInOrder_ = 0;            // ended ids still in routineOrder_
     std::unordered_map<std::uint32_t, std::vector<std::uint64_t>> routinesByOwner_;
     std::uint64_t lastRoutineId_ = 0;
 };

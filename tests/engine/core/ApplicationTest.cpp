@@ -21,15 +21,17 @@ TEST_F(App, NamesAndFoldersComeFromTheProjectAndTheUserRoot) {
     EXPECT_EQ(Application::dataPath(), testsupport::testPath("fixtures/data"));
 }
 
+// A registered type of its own: the calls a component gets follow its registered type.
+struct QuitProbe : coretest::Recorder {
+    ENGINE_COMPONENT(QuitProbe, coretest::Recorder)
+    void onApplicationQuit() override { note("quit"); }
+};
+ENGINE_REGISTER(QuitProbe)
+
 TEST_F(App, QuitStopsTheFrameLoopAfterTellingComponents) {
     SceneManager::createScene("Test");
-    struct QuitProbe : coretest::Recorder {
-        void onApplicationQuit() override { note("quit"); }
-    };
     coretest::trace().clear();
-    auto* probe = new QuitProbe();
-    GameObject::create("Q").addComponent(coretest::Recorder::staticType(), probe);
-    probe->label = "q";
+    GameObject::create("Q").addComponent<QuitProbe>().label = "q";
     engine().step();
     Application::quit();
     engine().runFrames(10);

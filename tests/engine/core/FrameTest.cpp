@@ -12,14 +12,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-class Frame : public testsupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        SceneManager::createScene("Test");
-        coretest::trace().clear();
-    }
-};
+using Frame = coretest::TraceTest;
 
 struct FixedCounter : Component {
     ENGINE_COMPONENT(FixedCounter, Component)

@@ -1,8 +1,11 @@
 #pragma once
 // A component that writes each lifecycle call it receives into a shared trace.
 
+#include "support/EngineFixture.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneManager.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +30,16 @@ class Recorder : public engine::Component {
     void onDestroy() override { note("onDestroy"); }
 
     void note(const std::string& what) { trace().push_back(label + "." + what); }
+};
+
+// An engine with an empty active scene "Test" and a cleared trace.
+class TraceTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::SceneManager::createScene("Test");
+        trace().clear();
+    }
 };
 
 } // namespace coretest

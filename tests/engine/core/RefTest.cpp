@@ -66,6 +66,33 @@ TEST_F(Refs, ComponentDestroyLeavesTheObject) {
     EXPECT_TRUE(log_->contains("not allowed"));
 }
 
+// Records, from its destructor, whether Refs to other parts of its tree still resolve.
+struct DestructorProbe : Component {
+    ENGINE_COMPONENT(DestructorProbe, Component)
+    Ref<GameObject> root;
+    Ref<Component> sibling;
+    std::vector<std::string>* resolved = nullptr;
+    ~DestructorProbe() override {
+        if (root) resolved->push_back("root");
+        if (sibling) resolved->push_back("sibling");
+    }
+};
+ENGINE_REGISTER(DestructorProbe)
+
+TEST_F(Refs, FreeingADetachedTreeNullsEveryRefInItBeforeTheFirstDestructor) {
+    GameObject& root = GameObject::createDetached("Root");
+    GameObject& child = GameObject::createDetached("Child");
+    child.transform().setParent(&root.transform());
+    auto& probe = child.addComponent<DestructorProbe>();
+    Greeter& later = child.addComponent<Greeter>();
+    std::vector<std::string> resolved;
+    probe.root = &root;
+    probe.sibling = &later;
+    probe.resolved = &resolved;
+    World::destroyDetached({&root});
+    EXPECT_TRUE(resolved.empty()) << resolved.front() << " was reachable while being torn down";
+}
+
 TEST(Event, RemoveTakesTheMostRecentMatchAndInvokeRunsOverASnapshot) {
     Event<int> e;
     std::vector<std::string> seen;

@@ -134,6 +134,35 @@ TEST_F(Scenes, MissingAndBrokenScenesFailWithoutHalfLoading) {
     EXPECT_TRUE(SceneManager::loadedScenes().empty());
 }
 
+// Reads, in its update, the scene it was handed when that scene was unloaded earlier in the frame.
+struct UnloadWatcher : Component {
+    ENGINE_COMPONENT(UnloadWatcher, Component)
+    Scene* unloaded = nullptr;
+    std::string seenName;
+    bool seenLoaded = true;
+    void update() override {
+        if (!unloaded) return;
+        // A scene made now would take the memory of one freed before it.
+        SceneManager::createScene("Other");
+        seenName = unloaded->name();
+        seenLoaded = unloaded->isLoaded();
+        unloaded = nullptr;
+    }
+};
+ENGINE_REGISTER(UnloadWatcher)
+
+TEST_F(Scenes, AnAsynchronouslyUnloadedSceneStaysReadableUntilTheEndOfTheFrame) {
+    ASSERT_TRUE(SceneManager::loadScene("Level"));
+    ASSERT_TRUE(SceneManager::loadScene("Character", LoadSceneMode::Additive));
+    auto& watcher = GameObject::create("Watcher").addComponent<UnloadWatcher>();
+    SceneManager::sceneUnloaded().add([&watcher](Scene& s) { watcher.unloaded = &s; }, &watcher);
+    frames(1);
+    ASSERT_TRUE(SceneManager::unloadSceneAsync("Character"));
+    frames(1);
+    EXPECT_EQ(watcher.seenName, "Character");
+    EXPECT_FALSE(watcher.seenLoaded);
+}
+
 TEST_F(Scenes, TimeSinceLevelLoadRestartsOnASingleLoad) {
     frames(30);
     ASSERT_TRUE(SceneManager::loadScene("Level"));

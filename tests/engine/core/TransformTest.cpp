@@ -22,6 +22,28 @@ void expectNear(Vector3 a, Vector3 b) {
     EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
+TEST_F(Transforms, RootsKeepTheirOrderAsOthersLeaveMoveAndReturn) {
+    std::vector<GameObject*> g;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) g.push_back(&GameObject::create(name));
+    Scene& scene = *SceneManager::activeScene();
+    auto names = [&] {
+        std::string out;
+        for (GameObject* r : scene.rootGameObjects()) out += r->name();
+        return out;
+    };
+    destroyImmediate(*g[1]);
+    g[3]->transform().setParent(&g[0]->transform());
+    EXPECT_EQ(scene.rootCount(), 4);
+    EXPECT_EQ(g[4]->transform().siblingIndex(), 2);
+    g[5]->transform().setSiblingIndex(0);
+    EXPECT_EQ(names(), "FACE");
+    g[3]->transform().setParent(nullptr);
+    destroyImmediate(*g[0]);
+    EXPECT_EQ(names(), "FCED");
+    EXPECT_EQ(g[3]->transform().siblingIndex(), 3);
+    EXPECT_EQ(find("D"), g[3]);
+}
+
 TEST_F(Transforms, WorldPoseComposesPositionRotationAndScale) {
     Transform& p = GameObject::create("P").transform();
     Transform& c = GameObject::create("C").transform();
