@@ -1,5 +1,6 @@
 #include "engine/physics/Contacts.h"
 
+#include "engine/core/Callback.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/Project.h"
 #include "engine/physics/Body2D.h"
@@ -11,9 +12,13 @@
 
 namespace engine::physics {
 
-// Until components can say which callbacks they override, every component counts as listening.
-bool listensFor(const Component&, ContactKind) {
-    return true;
+// A component hears a contact callback only when its type overrides it, so resting geometry with
+// no listener builds nothing per pair.
+bool listensFor(const Component& component, ContactKind kind) {
+    static constexpr Callback callbacks[] = {Callback::TriggerEnter,   Callback::TriggerStay,
+                                             Callback::TriggerExit,    Callback::CollisionEnter,
+                                             Callback::CollisionStay,  Callback::CollisionExit};
+    return component.overrides(callbacks[static_cast<std::size_t>(kind)]);
 }
 
 bool ContactPair::keyLess(const ContactPair& o) const {

@@ -12,12 +12,6 @@ ENGINE_REGISTER(SoundManager)
 
 engine::Ref<SoundManager> SoundManager::instance;
 
-SoundManager::~SoundManager() {
-    // Its own rows are destroyed after this body and must not reach back into the list being torn
-    // down; events elsewhere find the registry gone the same way.
-    invalidate();
-}
-
 void SoundManager::awake() {
     if (SoundManager* previous = instance.get(); previous && previous != this)
         engine::destroyImmediate(*previous);

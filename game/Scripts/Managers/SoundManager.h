@@ -51,8 +51,6 @@ class SoundManager : public engine::Component {
     static engine::Ref<SoundManager> instance;
     ENGINE_FIELDS(_subtitleController, globalSounds)
 
-    ~SoundManager() override;
-
     // Replaces the previous sound manager, finds the settings and initialises the global sounds.
     void awake() override;
 
