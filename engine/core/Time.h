@@ -17,7 +17,7 @@ struct Clock {
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     int targetFrameRate = -1;     // -1: not set
-    int projectFrameRate = 60;    // the project's frame rate, stepped headless while no target is set
+    int projectFrameRate = 90;    // the project's frame rate, stepped headless while no target is set
     int vSyncCount = 1;
     bool inFixedStep = false;
 };

@@ -31,7 +31,7 @@ struct ProjectSettings {
     std::string bootScene;
     std::vector<std::string> scenes;
     // Frames per second until the game sets a target; headless runs step 1 / this.
-    static constexpr int defaultFrameRate = 60;
+    static constexpr int defaultFrameRate = 90;
     int targetFrameRate = defaultFrameRate;
     std::vector<std::string> tags = {"Untagged", "MainCamera", "Player", "EditorOnly", "Respawn", "Finish",
                                      "GameController"};

@@ -88,10 +88,10 @@ TEST_F(ArmatureTest, TheComponentAdvancesWithScaledTimeAndKeepsItsFlip) {
     ASSERT_TRUE(arm.initialize("box"));
     engine().step();
     Time::setTimeScale(0);
-    frames(60);
+    frames(90);
     EXPECT_FALSE(arm.player()->isCompleted());
     Time::setTimeScale(1);
-    frames(40);
+    frames(60);
     EXPECT_TRUE(arm.player()->isCompleted());
     EXPECT_TRUE(arm.flipX);
 }
@@ -153,13 +153,13 @@ TEST_F(AnimatorTest, UnscaledModeRunsAtTimeScaleZero) {
     engine().step();
     a.play("opening");
     Time::setTimeScale(0);
-    frames(10);
+    frames(15);
     EXPECT_FLOAT_EQ(a.normalizedTime(), 0) << "normal mode stops with the time scale";
     a.updateMode = AnimatorUpdateMode::UnscaledTime;
-    frames(9);
+    frames(14);
     EXPECT_EQ(a.currentStateName(), "opening");
-    frames(7);
-    EXPECT_EQ(a.currentStateName(), "open") << "0.5 s at speed 2 is 15 frames of 1/60 s";
+    frames(10);
+    EXPECT_EQ(a.currentStateName(), "open") << "0.5 s at speed 2 is 22.5 frames of 1/90 s";
 }
 
 TEST_F(AnimatorTest, UnknownNamesAndWrongTypesAreRefused) {

@@ -16,9 +16,9 @@ TEST(HeadlessRate, TheProjectsFrameRateSetsTheStepAndABadOneFallsBackWithOneWarn
     };
     const Case cases[] = {
         {R"({"targetFrameRate":30})", 1.0 / 30, 0},
-        {R"({})", 1.0 / 60, 0},
-        {R"({"targetFrameRate":-5})", 1.0 / 60, 1},
-        {R"({"targetFrameRate":"fast"})", 1.0 / 60, 1},
+        {R"({})", 1.0 / 90, 0},
+        {R"({"targetFrameRate":-5})", 1.0 / 90, 1},
+        {R"({"targetFrameRate":"fast"})", 1.0 / 90, 1},
     };
     for (const Case& c : cases) {
         testsupport::TempDir data, user;

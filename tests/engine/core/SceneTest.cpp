@@ -164,9 +164,9 @@ TEST_F(Scenes, AnAsynchronouslyUnloadedSceneStaysReadableUntilTheEndOfTheFrame) 
 }
 
 TEST_F(Scenes, TimeSinceLevelLoadRestartsOnASingleLoad) {
-    frames(30);
+    frames(45);
     ASSERT_TRUE(SceneManager::loadScene("Level"));
-    frames(6);
+    frames(9);
     EXPECT_NEAR(Time::timeSinceLevelLoad(), 0.1f, 1e-4f);
 }
 

@@ -34,19 +34,19 @@ TEST_F(Bodies, ADynamicBodyFallsByTheProjectGravityAndItsScale) {
     GameObject& a = box("A", {0, 0}, BodyType::Dynamic);
     GameObject& b = box("B", {5, 0}, BodyType::Dynamic);
     bodyOf(b).gravityScale = 0.5f;
-    frames(30);
+    frames(45);
     const float ya = a.transform().position().y, yb = b.transform().position().y;
     EXPECT_LT(ya, -1);
     EXPECT_NEAR(yb / ya, 0.5f, 1e-3);
     bodyOf(a).bodyType = BodyType::Kinematic;
     bodyOf(a).setVelocity({0, 0});
-    frames(10);
+    frames(15);
     EXPECT_NEAR(a.transform().position().y, ya + bodyOf(a).velocity().y, 0.5f);
     const float frozen = a.transform().position().y;
-    frames(10);
+    frames(15);
     EXPECT_FLOAT_EQ(a.transform().position().y, frozen) << "kinematic: gravity no longer applies";
     bodyOf(a).setKinematic(false);
-    frames(10);
+    frames(15);
     EXPECT_LT(a.transform().position().y, frozen) << "dynamic again";
 }
 
@@ -59,11 +59,11 @@ TEST_F(Bodies, TheCollisionMatrixAndARuntimeIgnoreDecideWhatLands) {
     box("GhostFloor", {0, 0}, std::nullopt, false, {10, 1}, ghost);
     box("Floor", {0, -3}, std::nullopt, false, {10, 1}, ground);
     GameObject& p = box("P", {0, 1.5f}, BodyType::Dynamic, false, {1, 1}, player);
-    frames(120);
+    frames(180);
     EXPECT_NEAR(p.transform().position().y, -2, 0.05f) << "through the ghost floor onto the ground";
     Physics2D::ignoreLayerCollision(player, ground);
     EXPECT_FALSE(Physics2D::getLayerCollisionMask(player).contains(ground));
-    frames(30);
+    frames(45);
     EXPECT_LT(p.transform().position().y, -3) << "the resting contact is dropped at once";
     Physics2D::ignoreLayerCollision(player, ground, false);
     EXPECT_FALSE(Physics2D::getIgnoreLayerCollision(player, ground));

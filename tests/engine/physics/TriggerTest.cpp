@@ -151,7 +151,7 @@ TEST_F(Triggers, PairsAreDeliveredInCreationOrderWithExitsBeforeEnters) {
     EXPECT_EQ(enterAndExit(), (Strings{"A:triggerEnter:K", "K:triggerEnter:A", "A:triggerEnter:L", "L:triggerEnter:A"}));
     trace().clear();
     k.transform().setPosition({20, 0, 0});
-    frames(1);
+    frames(2); // two frames of 1/90 s hold at least one fixed step of 0.02 s
     EXPECT_EQ(enterAndExit(), (Strings{"A:triggerExit:K", "K:triggerExit:A", "B:triggerEnter:K", "K:triggerEnter:B"}));
 }
 

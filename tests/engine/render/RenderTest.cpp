@@ -330,9 +330,9 @@ TEST_F(Render, VideoEndAndFailureEvents) {
     v.errorReceived.add([&](VideoPlayer&, const std::string& why) { errors.push_back(why); });
     v.play();
     EXPECT_TRUE(v.isPlaying());
-    frames(20);
+    frames(30);
     EXPECT_EQ(ends, 0);
-    frames(20);
+    frames(30);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(v.isPlaying());
     EXPECT_TRUE(errors.empty());
@@ -351,7 +351,7 @@ TEST_F(Render, VideoEndAndFailureEvents) {
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("Missing"), std::string::npos);
     EXPECT_TRUE(log_->contains("[VideoPlayer]"));
-    frames(40);
+    frames(60);
     EXPECT_EQ(ends, 1);
 }
 
