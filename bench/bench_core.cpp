@@ -6,7 +6,10 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -85,11 +88,18 @@ void BM_FramePerUpdatingComponent(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePerUpdatingComponent)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same frame with objects whose components never update: the engine should not notice them.
+// The same frame with objects whose components never update: the engine should not notice them, nor
+// should the camera's visibility pass or the canvas' layout and drawing, which only see their own.
 void BM_FrameOfObjectsThatDoNotUpdate(benchmark::State& state) {
     BenchData data(0);
     Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
     SceneManager::createScene("Bench");
+    GameObject::create("Camera").addComponent<render::Camera>();
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    GameObject& panel = GameObject::create("Panel");
+    panel.transform().setParent(&canvas.transform());
+    panel.addComponent<ui::Image>();
     for (int i = 0; i < state.range(0); ++i) GameObject::create("O").addComponent<Marker>();
     engine.step();
     for (auto _ : state) engine.step();
