@@ -19,7 +19,9 @@ ENGINE_MODULE(LaterModule, 901)
 
 struct EarlierModule : System {
     Engine& engine;
-    explicit EarlierModule(Engine& e) : engine(e) { g_seen.fromConstructor = e.system<LaterModule>() != nullptr; }
+    explicit EarlierModule(Engine& e) : engine(e) {
+        g_seen.fromConstructor = e.system<LaterModule>() != nullptr;
+    }
     void connect() override { g_seen.fromConnect = engine.system<LaterModule>() != nullptr; }
     ~EarlierModule() override { g_seen.fromDestructor = engine.system<LaterModule>() != nullptr; }
 };
