@@ -1,5 +1,5 @@
-// Engine core costs: a frame per updating component, a frame of objects that do not update, loading a
-// large scene file, unloading a large scene, resolving a Ref.
+// Engine core costs: a frame per updating component, a frame of objects that do not update, unloading
+// a large scene, the first frame of a large scene, loading a large scene file, resolving a Ref.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -133,6 +133,25 @@ void BM_UnloadScene20k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnloadScene20k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first frame of a new scene of 20,000 objects, whose components all start in it.
+void BM_FirstFrameOf20kObjects(benchmark::State& state) {
+    BenchData data(0);
+    Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
+    SceneManager::createScene("Stage");
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::setActiveScene(&SceneManager::createScene("Big"));
+        for (int i = 0; i < 20000; ++i) GameObject::create("O").addComponent<Marker>();
+        state.ResumeTiming();
+        engine.step();
+        state.PauseTiming();
+        SceneManager::unloadSceneAsync("Big");
+        engine.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameOf20kObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     BenchData data(10000);
