@@ -142,7 +142,8 @@ void BM_FirstFrameOf20kObjects(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         SceneManager::setActiveScene(&SceneManager::createScene("Big"));
-        for (int i = 0; i < 20000; ++i) GameObject::create("O").addComponent<Marker>();
+        for (int i = 0; i < 20000; ++i)
+            GameObject::create("O").addComponent<Marker>();
         state.ResumeTiming();
         engine.step();
         state.PauseTiming();
