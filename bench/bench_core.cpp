@@ -1,12 +1,15 @@
-// Engine core costs: a frame per updating component, a frame of objects that do not update, loading a
-// large scene file, unloading a large scene, resolving a Ref.
+// Engine core costs: a frame per updating component, a frame of objects that do not update, unloading
+// a large scene, the first frame of a large scene, loading a large scene file, resolving a Ref.
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -85,11 +88,18 @@ void BM_FramePerUpdatingComponent(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePerUpdatingComponent)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same frame with objects whose components never update: the engine should not notice them.
+// The same frame with objects whose components never update: the engine should not notice them, nor
+// should the camera's visibility pass or the canvas' layout and drawing, which only see their own.
 void BM_FrameOfObjectsThatDoNotUpdate(benchmark::State& state) {
     BenchData data(0);
     Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
     SceneManager::createScene("Bench");
+    GameObject::create("Camera").addComponent<render::Camera>();
+    GameObject& canvas = GameObject::create("Canvas");
+    canvas.addComponent<ui::Canvas>();
+    GameObject& panel = GameObject::create("Panel");
+    panel.transform().setParent(&canvas.transform());
+    panel.addComponent<ui::Image>();
     for (int i = 0; i < state.range(0); ++i) GameObject::create("O").addComponent<Marker>();
     engine.step();
     for (auto _ : state) engine.step();
@@ -123,6 +133,26 @@ void BM_UnloadScene20k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UnloadScene20k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first frame of a new scene of 20,000 objects, whose components all start in it.
+void BM_FirstFrameOf20kObjects(benchmark::State& state) {
+    BenchData data(0);
+    Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
+    SceneManager::createScene("Stage");
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::setActiveScene(&SceneManager::createScene("Big"));
+        for (int i = 0; i < 20000; ++i)
+            GameObject::create("O").addComponent<Marker>();
+        state.ResumeTiming();
+        engine.step();
+        state.PauseTiming();
+        SceneManager::unloadSceneAsync("Big");
+        engine.step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFrameOf20kObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadSceneFile10k(benchmark::State& state) {
     BenchData data(10000);

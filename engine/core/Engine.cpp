@@ -36,6 +36,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         modules_.push_back(m.create(*this));
         addSystem(modules_.back().get(), m.order);
     }
+    modulesFixed_ = true;
     for (const auto& m : modules_) m->connect();
 }
 
@@ -51,6 +52,8 @@ Engine::~Engine() {
     }
     world_.endOfFrame();
     // Modules go after the objects, whose onDestroy may still talk to them.
+    modulesFixed_ = false;
+    found_.clear();
     while (!modules_.empty()) modules_.pop_back();
     Time::bind(nullptr);
     if (g_engine == this) g_engine = nullptr;

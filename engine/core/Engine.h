@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -85,12 +86,19 @@ public:
             out.push_back(e.system);
         return out;
     }
-    // The module system of type T created by this engine, or null.
+    // The module system of type T created by this engine, or null. Components ask for their module on
+    // every add and removal, so once every module exists the answer is kept per type.
     template <class T>
     T* system() const {
+        const std::type_info* type = &typeid(T);
+        if (modulesFixed_)
+            for (const auto& f : found_)
+                if (f.type == type) return static_cast<T*>(f.system);
+        T* t = nullptr;
         for (const auto& m : modules_)
-            if (auto* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((t = dynamic_cast<T*>(m.get()))) break;
+        if (modulesFixed_) found_.push_back({type, t});
+        return t;
     }
 
     // The module system of type T of the running engine, on the main thread; both must exist (asserted).
@@ -122,6 +130,12 @@ private:
     };
     std::vector<Entry> systems_;
     std::vector<std::unique_ptr<System>> modules_;
+    struct Found {
+        const std::type_info* type;
+        void* system; // the T* of system<T>, or null
+    };
+    mutable std::vector<Found> found_;
+    bool modulesFixed_ = false; // every module exists and none has gone yet
     bool quitRequested_ = false;
 };
 

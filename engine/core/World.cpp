@@ -16,10 +16,6 @@ namespace {
 
 World* g_current = nullptr;
 
-bool entryLess(int order, std::uint64_t seq, int order2, std::uint64_t seq2) {
-    return order != order2 ? order < order2 : seq < seq2;
-}
-
 // The per-frame list of a listed call.
 constexpr std::size_t listOf(Callback call) {
     std::size_t k = 0;
@@ -198,19 +194,16 @@ void World::mergeInto(std::size_t k, std::vector<Entry>& added) {
         if (list.holes > 0 && list.holes * 2 >= entries.size()) compact(k);
         return;
     }
-    const auto less = [](const Entry& a, const Entry& b) {
-        return entryLess(a.order, a.sequence, b.order, b.sequence);
-    };
-    std::sort(added.begin(), added.end(), less);
+    std::sort(added.begin(), added.end());
     // Nulled entries keep their keys, so the list stays sorted; only the tail from the first new
     // entry's place moves, which for new objects of the usual order is the end of the list.
-    const auto at = std::lower_bound(entries.begin(), entries.end(), added.front(), less);
+    const auto at = std::lower_bound(entries.begin(), entries.end(), added.front());
     std::vector<Entry> tail(at, entries.end());
     entries.erase(at, entries.end());
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < tail.size() || j < added.size()) {
-        const bool fromTail = j == added.size() || (i < tail.size() && less(tail[i], added[j]));
+        const bool fromTail = j == added.size() || (i < tail.size() && tail[i] < added[j]);
         const Entry e = fromTail ? tail[i++] : added[j++];
         if (!e.component) {
             --list.holes;
@@ -264,12 +257,16 @@ void World::startPending() {
     while (!pendingStart_.empty()) {
         std::vector<Ref<Component>> batch;
         batch.swap(pendingStart_);
-        std::sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            Component* x = a.get();
-            Component* y = b.get();
-            if (!x || !y) return x && !y;
-            return entryLess(x->order_, x->sequence_, y->order_, y->sequence_);
-        });
+        // Keys are read once: a comparison that resolved both Refs was most of a large scene's first frame.
+        std::vector<Entry> due;
+        due.reserve(batch.size());
+        for (const auto& ref : batch)
+            if (Component* c = ref.get()) due.push_back({c->order_, c->sequence_, c});
+        if (!std::is_sorted(due.begin(), due.end())) std::sort(due.begin(), due.end());
+        batch.clear();
+        for (const Entry& e : due)
+            batch.emplace_back(e.component);
+        // A start() may destroy what is due after it, so each is resolved again when its turn comes.
         for (auto& ref : batch) {
             Component* c = ref.get();
             if (!c || c->started_ || !c->listed_) continue;

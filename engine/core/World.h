@@ -76,6 +76,10 @@ private:
         int order;
         std::uint64_t sequence;
         Component* component;
+        // By execution order of the type, then creation.
+        bool operator<(const Entry& o) const {
+            return order != o.order ? order < o.order : sequence < o.sequence;
+        }
     };
     // The components of one listed call, sorted by (execution order, creation); a component that
     // leaves is nulled in place through its slot, so removal is constant time.

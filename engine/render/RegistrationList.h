@@ -36,9 +36,12 @@ public:
         ENGINE_ASSERT(slot.index < entries_.size() && entries_[slot.index].get() == &item);
         entries_[slot.index] = Ref<T>();
         slot.index = ListSlot::none;
+        ++holes_;
     }
-    // Closes the holes, keeping the order.
+    // Closes the holes, keeping the order; nothing to do (and no entry to read) without a removal.
     void compact() {
+        if (holes_ == 0) return;
+        holes_ = 0;
         std::size_t kept = 0;
         for (Ref<T>& e : entries_) {
             T* item = e.get();
@@ -56,6 +59,7 @@ public:
 
 private:
     std::vector<Ref<T>> entries_;
+    std::size_t holes_ = 0; // removals since the last compact
 };
 
 } // namespace engine::render

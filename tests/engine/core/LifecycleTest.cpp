@@ -134,4 +134,29 @@ TEST_F(Lifecycle, ComponentRemovedDuringUpdateOfAnotherIsSkippedSafely) {
     EXPECT_THAT(of("v"), ElementsAre("start", "onDisable", "onDestroy"));
 }
 
+TEST_F(Lifecycle, StartsFollowCreationAndOneDestroyedByAnEarlierStartNeverStarts) {
+    struct Killer : Recorder {
+        Ref<GameObject> victim;
+        void start() override {
+            Recorder::start();
+            if (victim) destroyImmediate(*victim);
+        }
+    };
+    // Created in the order the labels say; the victim sits between the killer and a bystander.
+    GameObject& k = GameObject::create("K");
+    auto* killer = new Killer();
+    k.addComponent(Recorder::staticType(), killer);
+    killer->label = "k";
+    GameObject& v = GameObject::create("V");
+    add(v, "v");
+    add(GameObject::create("B"), "b");
+    killer->victim = &v;
+    engine().step();
+    std::vector<std::string> starts;
+    for (const auto& s : trace())
+        if (s.ends_with(".start")) starts.push_back(s);
+    EXPECT_THAT(starts, ElementsAre("k.start", "b.start"));
+    EXPECT_THAT(of("v"), ElementsAre("onDisable", "onDestroy"));
+}
+
 } // namespace
