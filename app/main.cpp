@@ -22,8 +22,7 @@ int main(int argc, char** argv) {
         std::cerr << "timelamp: " << error << "\n";
         return status;
     }
-    while (!session.done())
-        session.step();
+    while (!session.done()) session.step();
     if (!session.finish()) {
         std::cerr << "timelamp: --dump-state: " << options->dumpStateFile << " cannot be written\n";
         return 1;

@@ -22,7 +22,8 @@ struct BenchData {
     std::filesystem::path root;
 
     BenchData() {
-        root = std::filesystem::temp_directory_path() / ("timelamp-bench-audio-" + std::to_string(::getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("timelamp-bench-audio-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "project");
         std::filesystem::create_directories(root / "audio/banks");
         std::ofstream(root / "project/build.json") << R"({"scenes":[]})";
@@ -65,8 +66,9 @@ void BM_UpdateThousandInstances(benchmark::State& state) {
         if (type == CallbackType::CreateProgrammerSound) {
             SoundInfo info;
             if (audio.getSoundInfo(p.programmerSound->name, &info) != Result::Ok) return Result::Ok;
-            audio.createSound(info, SoundMode::LoopNormal | SoundMode::CreateCompressedSample | SoundMode::NonBlocking,
-                              &p.programmerSound->sound);
+            audio.createSound(
+                info, SoundMode::LoopNormal | SoundMode::CreateCompressedSample | SoundMode::NonBlocking,
+                &p.programmerSound->sound);
             p.programmerSound->subsoundIndex = info.subsoundIndex;
         } else if (type == CallbackType::DestroyProgrammerSound) {
             p.programmerSound->sound.release();

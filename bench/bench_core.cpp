@@ -82,9 +82,8 @@ void BM_FramePerUpdatingComponent(benchmark::State& state) {
     engine.step();
     for (auto _ : state) engine.step();
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerUpdatingComponent)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -142,8 +141,7 @@ void BM_FirstFrameOf20kObjects(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         SceneManager::setActiveScene(&SceneManager::createScene("Big"));
-        for (int i = 0; i < 20000; ++i)
-            GameObject::create("O").addComponent<Marker>();
+        for (int i = 0; i < 20000; ++i) GameObject::create("O").addComponent<Marker>();
         state.ResumeTiming();
         engine.step();
         state.PauseTiming();
@@ -172,7 +170,8 @@ void BM_RefResolve(benchmark::State& state) {
     Engine engine(quietOptions(data.root.string(), (data.root / "user").string()));
     SceneManager::createScene("Bench");
     std::vector<Ref<Spinner>> refs;
-    for (int i = 0; i < state.range(0); ++i) refs.emplace_back(&GameObject::create("O").addComponent<Spinner>());
+    for (int i = 0; i < state.range(0); ++i)
+        refs.emplace_back(&GameObject::create("O").addComponent<Spinner>());
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(refs[i].get());

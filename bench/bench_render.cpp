@@ -35,7 +35,8 @@ struct Stage {
 
     Stage() {
         Log::setEcho(false);
-        userDir = std::filesystem::temp_directory_path() / ("timelamp-bench-render-" + std::to_string(::getpid()));
+        userDir =
+            std::filesystem::temp_directory_path() / ("timelamp-bench-render-" + std::to_string(::getpid()));
         EngineOptions o;
         o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
         o.userDir = userDir.string();
@@ -50,8 +51,9 @@ struct Stage {
         auto image = std::make_shared<Texture>(48, 48);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
-                image->setPixel(x, y, {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), 128,
-                                       static_cast<std::uint8_t>((x / 8 + y / 8) % 2 ? 255 : 160)});
+                image->setPixel(x, y,
+                                {static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 5), 128,
+                                 static_cast<std::uint8_t>((x / 8 + y / 8) % 2 ? 255 : 160)});
         Sprite textured;
         textured.name = "BenchImage";
         textured.pixelsPerUnit = 72; // 720 pixels show 10 units
@@ -83,7 +85,8 @@ struct Stage {
                                 auto fore = m.getTexture("_ForeTex");
                                 const int blend = weight255(m.getFloat("_Blend"));
                                 return [past, fore, blend](const RowFragment& r) {
-                                    const Rgba8 *a = r.read(r.main), *b = r.read(past.get()), *c = r.read(fore.get());
+                                    const Rgba8 *a = r.read(r.main), *b = r.read(past.get()),
+                                                *c = r.read(fore.get());
                                     if (!a || !b || !c) return;
                                     lerpOverRow(a, b, blend, c, r.out, r.width);
                                 };
@@ -173,7 +176,7 @@ void BM_WindowShows720pFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    Stage stage; // the clock the pacing reads
+    Stage stage;                      // the clock the pacing reads
     Time::setTargetFrameRate(100000); // pacing out of the way
     WindowPresenter window(nullptr);
     std::string error;

@@ -32,8 +32,8 @@ const Animation* AnimationState::find(std::string_view name) const {
     return a;
 }
 
-TrackEntry* AnimationState::newEntry(int track, const Animation& animation, bool loop, const Animation* previous,
-                                     float mixOverride) {
+TrackEntry* AnimationState::newEntry(int track, const Animation& animation, bool loop,
+                                     const Animation* previous, float mixOverride) {
     auto entry = std::make_unique<TrackEntry>();
     entry->animation_ = &animation;
     entry->trackIndex_ = track;
@@ -112,9 +112,11 @@ TrackEntry* AnimationState::set(int track, const Animation& animation, bool loop
     return entry;
 }
 
-TrackEntry* AnimationState::add(int track, const Animation& animation, bool loop, float delay, float mixOverride) {
+TrackEntry* AnimationState::add(int track, const Animation& animation, bool loop, float delay,
+                                float mixOverride) {
     TrackEntry* previous = last(track);
-    TrackEntry* entry = newEntry(track, animation, loop, previous ? previous->animation_ : nullptr, mixOverride);
+    TrackEntry* entry =
+        newEntry(track, animation, loop, previous ? previous->animation_ : nullptr, mixOverride);
     if (!previous) {
         entry->delay = std::max(0.0f, delay);
         setCurrent(track, entry, true);
@@ -123,7 +125,8 @@ TrackEntry* AnimationState::add(int track, const Animation& animation, bool loop
             const float d = previous->duration();
             float end = previous->trackTime_;
             if (d > 0)
-                end = previous->loop ? d * (1 + std::floor(previous->trackTime_ / d)) : std::max(d, previous->trackTime_);
+                end = previous->loop ? d * (1 + std::floor(previous->trackTime_ / d))
+                                     : std::max(d, previous->trackTime_);
             delay = std::max(0.0f, delay + end - entry->mixDuration);
         }
         entry->delay = delay;

@@ -15,8 +15,8 @@
 //   <= 0 is added to the end of the previous entry's current play-through, less the mix duration); the
 //   time past the delay carries over into the new entry.
 // - Replacing an entry raises interrupt on it; with a mix duration above 0 it keeps playing underneath
-//   until the mix is done, then (at the next update) raises end and dispose; with none it ends at once. An entry replaced
-//   before it was ever advanced does not mix.
+//   until the mix is done, then (at the next update) raises end and dispose; with none it ends at once. An
+//   entry replaced before it was ever advanced does not mix.
 // - A non-looping entry holds its last pose after its end until it is replaced or cleared; clearing a
 //   track leaves the skeleton in its last pose.
 // - apply() poses the skeleton's bones: tracks in index order, each entry blended over the result of the

@@ -27,7 +27,8 @@ bool Animator::initialize(const std::string& name) {
 
 int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const {
     if (!controller_) {
-        Log::warning("[Animator] " + this->name() + ": no controller for " + use + " '" + std::string(name) + "'");
+        Log::warning("[Animator] " + this->name() + ": no controller for " + use + " '" + std::string(name) +
+                     "'");
         return -1;
     }
     const int i = controller_->findParameter(name);
@@ -36,7 +37,8 @@ int Animator::parameterIndex(std::string_view name, AnimatorParameterType type, 
         return -1;
     }
     if (controller_->parameters()[i].type != type) {
-        Log::warning("[Animator] " + controller_->name() + ": parameter '" + std::string(name) + "' is not a " + use);
+        Log::warning("[Animator] " + controller_->name() + ": parameter '" + std::string(name) +
+                     "' is not a " + use);
         return -1;
     }
     return i;
@@ -47,7 +49,8 @@ bool Animator::hasParameter(std::string_view name) const {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-    if (int i = parameterIndex(name, AnimatorParameterType::Bool, "bool"); i >= 0) values_[i] = value ? 1.0f : 0.0f;
+    if (int i = parameterIndex(name, AnimatorParameterType::Bool, "bool"); i >= 0)
+        values_[i] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::getBool(std::string_view name) const {
@@ -56,7 +59,8 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-    if (int i = parameterIndex(name, AnimatorParameterType::Int, "int"); i >= 0) values_[i] = static_cast<float>(value);
+    if (int i = parameterIndex(name, AnimatorParameterType::Int, "int"); i >= 0)
+        values_[i] = static_cast<float>(value);
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -111,8 +115,12 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
         case AnimatorConditionMode::IfNot: ok = v == 0; break;
         case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
         case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-        case AnimatorConditionMode::Equals: ok = static_cast<int>(v) == static_cast<int>(std::lround(c.threshold)); break;
-        case AnimatorConditionMode::NotEqual: ok = static_cast<int>(v) != static_cast<int>(std::lround(c.threshold)); break;
+        case AnimatorConditionMode::Equals:
+            ok = static_cast<int>(v) == static_cast<int>(std::lround(c.threshold));
+            break;
+        case AnimatorConditionMode::NotEqual:
+            ok = static_cast<int>(v) != static_cast<int>(std::lround(c.threshold));
+            break;
         }
         if (!ok) return false;
     }
@@ -130,7 +138,8 @@ void Animator::advance(float seconds) {
         if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
         if (!conditionsHold(t)) continue;
         for (const auto& c : t.conditions)
-            if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter] = 0;
+            if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger)
+                values_[c.parameter] = 0;
         enter(t.to, 0);
         return;
     }
@@ -140,7 +149,8 @@ void Animator::enter(int state, float normalizedTime) {
     state_ = state;
     time_ = normalizedTime * controller_->states()[state].duration;
     const std::string name = controller_->states()[state].name;
-    for (AnimatorStateListener* l : gameObject().getComponents<AnimatorStateListener>()) l->onAnimatorStateEnter(*this, name);
+    for (AnimatorStateListener* l : gameObject().getComponents<AnimatorStateListener>())
+        l->onAnimatorStateEnter(*this, name);
     onStateEnter.invoke(*this, name);
 }
 

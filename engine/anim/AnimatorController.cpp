@@ -46,9 +46,8 @@ bool modeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
 
 } // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromJson(const nlohmann::json& json,
-                                                                       const std::string& file,
-                                                                       const std::string& name) {
+std::shared_ptr<const AnimatorController>
+AnimatorController::fromJson(const nlohmann::json& json, const std::string& file, const std::string& name) {
     auto c = std::make_shared<AnimatorController>();
     c->name_ = name;
     try {

@@ -60,8 +60,8 @@ struct AnimatorTransition {
 class AnimatorController {
 public:
     // Parses a controller; null (and one warning naming `file` and the place) when malformed.
-    static std::shared_ptr<const AnimatorController> fromJson(const nlohmann::json& json, const std::string& file,
-                                                              const std::string& name = "");
+    static std::shared_ptr<const AnimatorController>
+    fromJson(const nlohmann::json& json, const std::string& file, const std::string& name = "");
     // Reads data/anim/animators/<name>.json uncached; null (and one warning) when missing or malformed.
     static std::shared_ptr<const AnimatorController> load(const std::string& name);
 

@@ -28,8 +28,9 @@ float ArmatureAnimationState::currentTime() const {
 
 ArmaturePlayer::ArmaturePlayer(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {}
 
-ArmatureAnimationState* ArmaturePlayer::fadeIn(std::string_view name, float fadeTime, int playTimes, int layer,
-                                               const std::string& group, ArmatureFadeOutMode mode) {
+ArmatureAnimationState* ArmaturePlayer::fadeIn(std::string_view name, float fadeTime, int playTimes,
+                                               int layer, const std::string& group,
+                                               ArmatureFadeOutMode mode) {
     const ArmatureAnimationData* a = data_->findAnimation(name);
     if (!a) {
         Log::warning("[ArmaturePlayer] " + data_->name() + ": no animation '" + std::string(name) + "'");

@@ -60,8 +60,8 @@ public:
     // Fades the animation in over fadeTime seconds (-1: the data's default fade time), played playTimes
     // times (-1: the animation's own count, 0: loop), on a layer and in a group, fading out the playing
     // animations the mode selects over the same time. Null (and one warning) when the name is unknown.
-    ArmatureAnimationState* fadeIn(std::string_view name, float fadeTime = -1, int playTimes = -1, int layer = 0,
-                                   const std::string& group = "",
+    ArmatureAnimationState* fadeIn(std::string_view name, float fadeTime = -1, int playTimes = -1,
+                                   int layer = 0, const std::string& group = "",
                                    ArmatureFadeOutMode mode = ArmatureFadeOutMode::SameLayerAndGroup);
     // The state most recently faded in, or null.
     ArmatureAnimationState* lastAnimationState() const { return last_; }
@@ -87,10 +87,10 @@ private:
 class ArmatureAnimation : public Component {
     ENGINE_COMPONENT(ArmatureAnimation, Component)
 
-    std::string armatureName;   // data/anim/armatures/<armatureName>.json
-    std::string animationName;  // faded in (at once) when built; empty: the data's default animation
+    std::string armatureName;  // data/anim/armatures/<armatureName>.json
+    std::string animationName; // faded in (at once) when built; empty: the data's default animation
     float timeScale = 1;
-    bool flipX = false;         // horizontal flip; unflipped armatures face left
+    bool flipX = false; // horizontal flip; unflipped armatures face left
     ENGINE_FIELDS(armatureName, animationName, timeScale, flipX)
 
     // Builds the player from data of that name and starts the initial animation. False (the loader logs

@@ -9,8 +9,8 @@ namespace engine::anim {
 using detail::at;
 using io::refuseValue;
 
-std::shared_ptr<const ArmatureData> ArmatureData::fromJson(const nlohmann::json& json, const std::string& file,
-                                                           const std::string& name) {
+std::shared_ptr<const ArmatureData> ArmatureData::fromJson(const nlohmann::json& json,
+                                                           const std::string& file, const std::string& name) {
     auto data = std::make_shared<ArmatureData>();
     data->name_ = name;
     try {

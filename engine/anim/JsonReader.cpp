@@ -8,7 +8,8 @@ namespace engine::anim::detail {
 
 using io::refuseValue;
 
-void expectObject(const nlohmann::json& value, const std::string& place, std::initializer_list<const char*> allowed) {
+void expectObject(const nlohmann::json& value, const std::string& place,
+                  std::initializer_list<const char*> allowed) {
     if (!value.is_object()) refuseValue(place, std::string("expected an object, got ") + value.type_name());
     for (const auto& [key, member] : value.items()) {
         bool known = false;

@@ -26,7 +26,8 @@ Vector2 Bone::worldToLocal(Vector2 world) const {
 }
 
 Vector2 Bone::localToWorld(Vector2 local) const {
-    return {world_.a * local.x + world_.b * local.y + world_.x, world_.c * local.x + world_.d * local.y + world_.y};
+    return {world_.a * local.x + world_.b * local.y + world_.x,
+            world_.c * local.x + world_.d * local.y + world_.y};
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
@@ -77,10 +78,15 @@ Bone::Affine Skeleton::worldOf(const Bone& bone, const Bone::Affine* parent) con
     const float r = bone.rotation * math::Deg2Rad;
     const float cs = std::cos(r), sn = std::sin(r);
     const float la = cs * bone.scaleX, lb = -sn * bone.scaleY, lc = sn * bone.scaleX, ld = cs * bone.scaleY;
-    if (!parent) return {la * scaleX, lb * scaleX, lc * scaleY, ld * scaleY, bone.x * scaleX, bone.y * scaleY};
+    if (!parent)
+        return {la * scaleX, lb * scaleX, lc * scaleY, ld * scaleY, bone.x * scaleX, bone.y * scaleY};
     const Bone::Affine& p = *parent;
-    return {p.a * la + p.b * lc, p.a * lb + p.b * ld, p.c * la + p.d * lc, p.c * lb + p.d * ld,
-            p.a * bone.x + p.b * bone.y + p.x, p.c * bone.x + p.d * bone.y + p.y};
+    return {p.a * la + p.b * lc,
+            p.a * lb + p.b * ld,
+            p.c * la + p.d * lc,
+            p.c * lb + p.d * ld,
+            p.a * bone.x + p.b * bone.y + p.x,
+            p.c * bone.x + p.d * bone.y + p.y};
 }
 
 void Skeleton::setBonePositionSkeletonSpace(Bone& bone, Vector2 position) {

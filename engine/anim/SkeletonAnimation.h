@@ -24,11 +24,11 @@ struct SkeletonMeshRenderer {
 class SkeletonAnimation : public Component {
     ENGINE_COMPONENT(SkeletonAnimation, Component)
 
-    std::string skeletonName;   // data/anim/skeletons/<skeletonName>.json
-    std::string animationName;  // played on track 0 when the skeleton is built; empty: none
+    std::string skeletonName;  // data/anim/skeletons/<skeletonName>.json
+    std::string animationName; // played on track 0 when the skeleton is built; empty: none
     bool loop = true;
     float timeScale = 1;
-    std::string initialSkin;    // empty: the data's default skin
+    std::string initialSkin; // empty: the data's default skin
     bool initialFlipX = false;
     SkeletonMeshRenderer renderer;
     ENGINE_FIELDS(skeletonName, animationName, loop, timeScale, initialSkin, initialFlipX, renderer)

@@ -36,8 +36,8 @@ std::vector<TimelineKey> readKeys(const nlohmann::json& owner, const std::string
 
 } // namespace
 
-std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json& json, const std::string& file,
-                                                           const std::string& name) {
+std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json& json,
+                                                           const std::string& file, const std::string& name) {
     auto data = std::make_shared<SkeletonData>();
     data->name_ = name;
     data->empty_.name = emptyAnimationName;

@@ -75,9 +75,9 @@ struct BoneTimeline {
 struct Animation {
     std::string name;
     float duration = 0;
-    std::vector<EventData> events;    // sorted by time
-    std::vector<BoneTimeline> bones;  // at most one per bone
-    std::vector<std::uint8_t> keyed;  // per bone index: 1 when a timeline drives it
+    std::vector<EventData> events;   // sorted by time
+    std::vector<BoneTimeline> bones; // at most one per bone
+    std::vector<std::uint8_t> keyed; // per bone index: 1 when a timeline drives it
 
     // Whether this animation drives the bone of that index.
     bool drives(int bone) const { return bone >= 0 && bone < static_cast<int>(keyed.size()) && keyed[bone]; }
@@ -101,7 +101,9 @@ public:
     const std::vector<BoneData>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
     // Skin name -> (slot name -> attachment).
-    const std::map<std::string, std::map<std::string, std::string>, std::less<>>& skins() const { return skins_; }
+    const std::map<std::string, std::map<std::string, std::string>, std::less<>>& skins() const {
+        return skins_;
+    }
     const std::string& defaultSkin() const { return defaultSkin_; }
     const std::vector<Animation>& animations() const { return animations_; }
 

@@ -61,7 +61,7 @@ private:
     const Animation* animation_ = nullptr;
     int trackIndex_ = 0;
     float trackTime_ = 0;
-    bool advanced_ = false;     // events have been processed at least once
+    bool advanced_ = false; // events have been processed at least once
     bool mixingOut_ = false;
     int completions_ = 0;
     TrackEntry* mixingFrom_ = nullptr;

@@ -112,7 +112,8 @@ Result AudioState::loadBank(std::string_view name, bool withSampleData) {
     b.sampleData = withSampleData;
     for (EventData& e : data->events) {
         if (byPath.contains(e.path)) {
-            Log::warning("[AudioSystem] bank " + file + ": " + e.path + " is loaded already; this copy is skipped");
+            Log::warning("[AudioSystem] bank " + file + ": " + e.path +
+                         " is loaded already; this copy is skipped");
             continue;
         }
         std::uint32_t index;
@@ -126,8 +127,10 @@ Result AudioState::loadBank(std::string_view name, bool withSampleData) {
         DescriptionSlot& d = descriptions[index];
         double end = e.length;
         for (const InstrumentDescription& in : e.instruments)
-            end = std::max(end, static_cast<double>(in.start + (in.kind == InstrumentKind::Sound ? in.length : 0)));
-        for (const TimelineMarkerProperties& m : e.markers) end = std::max(end, static_cast<double>(m.position));
+            end = std::max(
+                end, static_cast<double>(in.start + (in.kind == InstrumentKind::Sound ? in.length : 0)));
+        for (const TimelineMarkerProperties& m : e.markers)
+            end = std::max(end, static_cast<double>(m.position));
         d.end = end;
         d.loopEnd = e.length > 0 ? e.length : end;
         d.live = true;
@@ -280,8 +283,10 @@ void AudioState::resetTimeline(std::uint32_t i, double from) {
     const EventData& e = *slot.event;
     // What lies before the new position is skipped for this pass; the rest waits to be reached.
     for (std::size_t k = 0; k < slot.instruments.size(); ++k)
-        slot.instruments[k].phase = e.instruments[k].start < from ? InstrumentState::Done : InstrumentState::Idle;
-    for (std::size_t m = 0; m < slot.markerPassed.size(); ++m) slot.markerPassed[m] = e.markers[m].position < from;
+        slot.instruments[k].phase =
+            e.instruments[k].start < from ? InstrumentState::Done : InstrumentState::Idle;
+    for (std::size_t m = 0; m < slot.markerPassed.size(); ++m)
+        slot.markerPassed[m] = e.markers[m].position < from;
     slot.sustainPassed = e.sustain >= 0 && e.sustain < from;
     slot.position = from;
 }
@@ -308,9 +313,7 @@ void AudioState::stop(std::uint32_t i, StopMode mode) {
     case PlaybackState::Stopping:
         if (slot.state == PlaybackState::Stopping && mode == StopMode::Immediate) finishStop(i);
         return;
-    case PlaybackState::Starting:
-        finishStop(i);
-        return;
+    case PlaybackState::Starting: finishStop(i); return;
     case PlaybackState::Playing:
     case PlaybackState::Sustaining:
         if (mode == StopMode::Immediate || slot.event->fadeOut <= 0) {
@@ -363,8 +366,9 @@ void AudioState::advance(std::uint32_t i, double step) {
             slot.attached = false;
         } else if (t->version() != slot.followVersion) {
             const Vector3 p = t->position();
-            slot.attributes.velocity = step > 0 ? (p - slot.attributes.position) * static_cast<float>(1000.0 / step)
-                                                : Vector3::zero();
+            slot.attributes.velocity =
+                step > 0 ? (p - slot.attributes.position) * static_cast<float>(1000.0 / step)
+                         : Vector3::zero();
             slot.attributes.position = p;
             slot.followVersion = t->version();
         } else {
@@ -374,16 +378,14 @@ void AudioState::advance(std::uint32_t i, double step) {
 
     switch (slot.state) {
     case PlaybackState::Stopped:
-    case PlaybackState::Sustaining:
-        return;
+    case PlaybackState::Sustaining: return;
     case PlaybackState::Starting:
         slot.state = PlaybackState::Playing;
         post(i, CallbackType::Started);
         trigger(i);
         return;
     case PlaybackState::Playing:
-    case PlaybackState::Stopping:
-        break;
+    case PlaybackState::Stopping: break;
     }
     if (slot.paused) return;
     if (slot.state == PlaybackState::Stopping) slot.fadeLeft -= step;
@@ -565,8 +567,9 @@ void AudioState::mix() {
         if (audible(s.state) && !s.paused) {
             v = s.volume * snapshots;
             if (s.state == PlaybackState::Stopping)
-                v *= s.event->fadeOut > 0 ? static_cast<float>(std::clamp(s.fadeLeft / s.event->fadeOut, 0.0, 1.0))
-                                         : 0.0f;
+                v *= s.event->fadeOut > 0
+                         ? static_cast<float>(std::clamp(s.fadeLeft / s.event->fadeOut, 0.0, 1.0))
+                         : 0.0f;
             if (s.event->is3D) {
                 const float lo = s.properties[3] >= 0 ? s.properties[3] : s.event->minDistance;
                 const float hi = std::max(lo, s.properties[4] >= 0 ? s.properties[4] : s.event->maxDistance);

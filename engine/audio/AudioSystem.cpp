@@ -113,7 +113,9 @@ void AudioSystem::setOutput(std::unique_ptr<OutputDevice> output) {
 
 OutputDevice& AudioSystem::output() { return *state_->output; }
 
-const NullOutput* AudioSystem::nullOutput() const { return dynamic_cast<const NullOutput*>(state_->output.get()); }
+const NullOutput* AudioSystem::nullOutput() const {
+    return dynamic_cast<const NullOutput*>(state_->output.get());
+}
 
 int AudioSystem::instanceCount() const { return state_->liveInstances; }
 

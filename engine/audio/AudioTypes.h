@@ -12,14 +12,14 @@ namespace engine::audio {
 // Outcome of every middleware call; callbacks return one too.
 enum class Result {
     Ok,
-    EventNotFound,   // no loaded event has that path; from a callback: "I give no sound"
-    InvalidHandle,   // null, released, destroyed or from another system
-    InvalidParam,    // a value or index the call cannot take
-    NotFound,        // unknown parameter name or audio table key
-    FileNotFound,    // no bank file of that name
-    FileBad,         // a bank file that does not parse or breaks the format
-    AlreadyLoaded,   // the bank is loaded already
-    NotLoaded,       // the bank is not loaded
+    EventNotFound, // no loaded event has that path; from a callback: "I give no sound"
+    InvalidHandle, // null, released, destroyed or from another system
+    InvalidParam,  // a value or index the call cannot take
+    NotFound,      // unknown parameter name or audio table key
+    FileNotFound,  // no bank file of that name
+    FileBad,       // a bank file that does not parse or breaks the format
+    AlreadyLoaded, // the bank is loaded already
+    NotLoaded,     // the bank is not loaded
 };
 
 // A short name of the result, for log lines and test messages.
@@ -29,8 +29,8 @@ enum class PlaybackState {
     Playing,
     Sustaining, // held at a sustain point until a cue
     Stopped,
-    Starting,   // from start() until the next update
-    Stopping,   // fading out
+    Starting, // from start() until the next update
+    Stopping, // fading out
 };
 
 enum class StopMode { AllowFadeOut, Immediate };

@@ -13,9 +13,7 @@ namespace {
 using nlohmann::json;
 
 // Unwinds to readBank with the place of the fault.
-[[noreturn]] void fail(const std::string& place, const std::string& what) {
-    io::refuseValue(place, what);
-}
+[[noreturn]] void fail(const std::string& place, const std::string& what) { io::refuseValue(place, what); }
 
 const json& object(const json& j, const std::string& place, std::initializer_list<const char*> keys) {
     if (!j.is_object()) fail(place, "expected an object");
@@ -63,7 +61,8 @@ int integer(const json& j, const char* key, const std::string& place, int fallba
     return static_cast<int>(j[key].get<long long>());
 }
 
-std::string text(const json& j, const char* key, const std::string& place, std::optional<std::string> fallback) {
+std::string text(const json& j, const char* key, const std::string& place,
+                 std::optional<std::string> fallback) {
     if (!j.contains(key)) {
         if (!fallback) fail(place + "." + key, "missing");
         return *fallback;
@@ -74,8 +73,8 @@ std::string text(const json& j, const char* key, const std::string& place, std::
 
 EventData event(const json& j, const std::string& place, bool snapshot) {
     object(j, place,
-           {"path", "is3D", "minDistance", "maxDistance", "length", "sustain", "loop", "fadeOut", "parameters",
-            "markers", "instruments", "volume"});
+           {"path", "is3D", "minDistance", "maxDistance", "length", "sustain", "loop", "fadeOut",
+            "parameters", "markers", "instruments", "volume"});
     EventData e;
     e.snapshot = snapshot;
     e.path = text(j, "path", place, std::nullopt);
@@ -129,7 +128,8 @@ EventData event(const json& j, const std::string& place, bool snapshot) {
                 in.length = milliseconds(list[i], "length", at, std::nullopt);
             } else if (type == "programmer") {
                 in.kind = InstrumentKind::Programmer;
-                if (list[i].contains("length")) fail(at + ".length", "a programmer instrument lasts its sound");
+                if (list[i].contains("length"))
+                    fail(at + ".length", "a programmer instrument lasts its sound");
             } else {
                 fail(at + ".type", "expected \"sound\" or \"programmer\"");
             }

@@ -17,7 +17,7 @@ EventDescription EventInstance::description() const {
     const AudioState* state = AudioState::find(system_);
     const DescriptionSlot& d = state->descriptions[s->description];
     return d.live && d.generation == s->descriptionGeneration ? state->descriptionHandle(s->description)
-                                                               : EventDescription{};
+                                                              : EventDescription{};
 }
 
 Result EventInstance::start() const {

@@ -7,9 +7,7 @@
 namespace engine {
 namespace {
 
-bool earlier(const Keyframe& a, const Keyframe& b) {
-    return a.time < b.time;
-}
+bool earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 
 } // namespace
 
@@ -51,9 +49,7 @@ float AnimationCurve::evaluate(float time) const {
     return h00 * a.value + h10 * a.outTangent * dt + h01 * b.value + h11 * b.inTangent * dt;
 }
 
-int AnimationCurve::addKey(float time, float value) {
-    return addKey(Keyframe{time, value, 0, 0});
-}
+int AnimationCurve::addKey(float time, float value) { return addKey(Keyframe{time, value, 0, 0}); }
 
 int AnimationCurve::addKey(const Keyframe& key) {
     const auto at = keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key, earlier), key);

@@ -28,7 +28,8 @@ public:
     static std::string dataPath();
     static std::string companyName();
     static std::string productName();
-    // Opens a link in the system browser; false when no browser could be started (headless runs never open one).
+    // Opens a link in the system browser; false when no browser could be started (headless runs never open
+    // one).
     static bool openUrl(const std::string& url);
 };
 

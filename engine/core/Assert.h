@@ -13,7 +13,7 @@ bool onMainThread();
 } // namespace engine
 
 #ifndef NDEBUG
-#define ENGINE_ASSERT(condition)                                                                        \
+#define ENGINE_ASSERT(condition)                                                                             \
     ((condition) ? (void)0 : ::engine::detail::assertFailed(#condition, __FILE__, __LINE__))
 #else
 #define ENGINE_ASSERT(condition) ((void)0)

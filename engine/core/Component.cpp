@@ -32,15 +32,19 @@ void Component::setEnabled(bool enabled) {
     if (World* w = World::currentOrNull(); w && gameObject_) w->enabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
-RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return World::current().startRoutine(*this, std::move(routine));
+}
 
 RoutineHandle Component::startRoutine(std::string_view methodName) {
     const MethodInfo* m = typeInfo().findMethod(methodName);
     if (!m || !m->routine) {
-        Log::error("No routine named '" + std::string(methodName) + "' on " + typeInfo().name + " of '" + name() +
-                   "'.");
+        Log::error("No routine named '" + std::string(methodName) + "' on " + typeInfo().name + " of '" +
+                   name() + "'.");
         return {};
     }
     return startRoutine(m->routine(*this));

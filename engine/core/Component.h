@@ -104,13 +104,13 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool listed_ = false;  // enabled on an active object, so in the per-frame lists its type joins
-    bool pending_ = false; // listed, waiting to join the lists at the next phase
-    std::uint8_t lists_ = 0; // bit k: the type joins the list of kListedCallbacks[k]
+    bool listed_ = false;           // enabled on an active object, so in the per-frame lists its type joins
+    bool pending_ = false;          // listed, waiting to join the lists at the next phase
+    std::uint8_t lists_ = 0;        // bit k: the type joins the list of kListedCallbacks[k]
     std::uint32_t pendingSlot_ = 0; // index in the world's pending list while pending_
     std::uint32_t slots_[kListedCallbackCount] = {}; // index in each list it joins
-    int order_ = 0;                // execution order of the type
-    std::uint64_t sequence_ = 0;   // creation order
+    int order_ = 0;                                  // execution order of the type
+    std::uint64_t sequence_ = 0;                     // creation order
 };
 
 namespace detail {
@@ -120,8 +120,10 @@ namespace detail {
 template <class T>
 CallbackMask overriddenCallbacks() {
     CallbackMask mask = 0;
-#define ENGINE_PP_CALLBACK(name, call)                                                                  \
-    if constexpr (!requires { { &T::name } -> std::same_as<decltype(&Component::name)>; })              \
+#define ENGINE_PP_CALLBACK(name, call)                                                                       \
+    if constexpr (!requires {                                                                                \
+                      { &T::name } -> std::same_as<decltype(&Component::name)>;                              \
+                  })                                                                                         \
         mask |= callbackBit(Callback::call);
     ENGINE_PP_CALLBACK(fixedUpdate, FixedUpdate)
     ENGINE_PP_CALLBACK(update, Update)

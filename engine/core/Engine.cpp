@@ -19,8 +19,9 @@ std::vector<ModuleRegistration>& registry() {
 
 bool Modules::add(ModuleRegistration registration) {
     auto& r = registry();
-    auto it = std::upper_bound(r.begin(), r.end(), registration,
-                               [](const ModuleRegistration& a, const ModuleRegistration& b) { return a.order < b.order; });
+    auto it = std::upper_bound(
+        r.begin(), r.end(), registration,
+        [](const ModuleRegistration& a, const ModuleRegistration& b) { return a.order < b.order; });
     r.insert(it, registration);
     return true;
 }

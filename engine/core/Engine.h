@@ -18,8 +18,8 @@ class StateHasher;
 
 struct EngineOptions {
     std::string dataDir = "data";
-    std::string userDir;  // empty: TIMELAMP_DATA_DIR, XDG_DATA_HOME or ~/.local/share
-    std::string logFile;  // empty: <user root>/timelamp.log
+    std::string userDir; // empty: TIMELAMP_DATA_DIR, XDG_DATA_HOME or ~/.local/share
+    std::string logFile; // empty: <user root>/timelamp.log
     std::uint32_t seed = 0;
     bool headless = true;
     bool logToFile = true;
@@ -82,8 +82,7 @@ public:
     // The frame participants (module systems and added ones), in frame order.
     std::vector<System*> systems() const {
         std::vector<System*> out;
-        for (const auto& e : systems_)
-            out.push_back(e.system);
+        for (const auto& e : systems_) out.push_back(e.system);
         return out;
     }
     // The module system of type T created by this engine, or null. Components ask for their module on
@@ -143,10 +142,10 @@ private:
 #define ENGINE_MODULE_CAT(a, b) ENGINE_MODULE_CAT2(a, b)
 // Registers a module system type: `ENGINE_MODULE(PhysicsSystem, 100)` in the module's .cpp. The type
 // is constructed from the Engine& and takes part in every frame with the given order.
-#define ENGINE_MODULE(Type, order)                                                                       \
-    static const bool ENGINE_MODULE_CAT(engineModule_, __LINE__) = ::engine::Modules::add(             \
-        {#Type, order, [](::engine::Engine& e) -> std::unique_ptr<::engine::System> {                    \
-             return std::make_unique<Type>(e);                                                            \
-         }});
+#define ENGINE_MODULE(Type, order)                                                                           \
+    static const bool ENGINE_MODULE_CAT(engineModule_, __LINE__) =                                           \
+        ::engine::Modules::add({#Type, order, [](::engine::Engine& e) -> std::unique_ptr<::engine::System> { \
+                                    return std::make_unique<Type>(e);                                        \
+                                }});
 
 } // namespace engine

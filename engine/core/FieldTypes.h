@@ -121,12 +121,13 @@ const FieldType& integerFieldType() {
         typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     static const FieldType type{
         .kind = FieldKind::Integer,
-        .integer = {std::is_signed_v<Stored>, static_cast<std::int64_t>(std::numeric_limits<Stored>::min()),
-                    static_cast<std::uint64_t>(std::numeric_limits<Stored>::max()),
-                    [](const void* p) {
-                        return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p)));
-                    },
-                    [](void* p, std::uint64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<Stored>(v)); }}};
+        .integer = {
+            std::is_signed_v<Stored>, static_cast<std::int64_t>(std::numeric_limits<Stored>::min()),
+            static_cast<std::uint64_t>(std::numeric_limits<Stored>::max()),
+            [](const void* p) {
+                return static_cast<std::uint64_t>(static_cast<Stored>(*static_cast<const T*>(p)));
+            },
+            [](void* p, std::uint64_t v) { *static_cast<T*>(p) = static_cast<T>(static_cast<Stored>(v)); }}};
     return type;
 }
 
@@ -166,7 +167,8 @@ const FieldType& fieldType() {
         using Target = typename detail::IsRef<T>::Target;
         static const FieldType type{
             .kind = FieldKind::Ref,
-            .ref = {[](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }, &detail::refTargetName<Target>,
+            .ref = {[](Object* o) { return dynamic_cast<Target*>(o) != nullptr; },
+                    &detail::refTargetName<Target>,
                     [](const void* p) { return static_cast<const T*>(p)->id(); },
                     [](void* p, ObjectId id) { *static_cast<T*>(p) = T::fromId(id); }}};
         return type;
@@ -184,7 +186,8 @@ const FieldType& fieldType() {
                      },
                      [](void* p, std::size_t i) -> void* { return &(*static_cast<T*>(p))[i]; }}};
         return type;
-    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> && requires { T::staticType(); }) {
+    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Object, T> &&
+                         requires { T::staticType(); }) {
         static const FieldType type{.kind = FieldKind::Record, .record = &T::staticType};
         return type;
     } else

@@ -35,13 +35,9 @@ LayerMask LayerMask::getMask(std::initializer_list<std::string_view> wanted) {
     return mask;
 }
 
-void LayerMask::setLayerNames(std::array<std::string, layerCount> newNames) {
-    names() = std::move(newNames);
-}
+void LayerMask::setLayerNames(std::array<std::string, layerCount> newNames) { names() = std::move(newNames); }
 
-const std::array<std::string, LayerMask::layerCount>& LayerMask::layerNames() {
-    return names();
-}
+const std::array<std::string, LayerMask::layerCount>& LayerMask::layerNames() { return names(); }
 
 std::array<std::string, LayerMask::layerCount> LayerMask::defaultLayerNames() {
     std::array<std::string, layerCount> defaults;

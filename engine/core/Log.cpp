@@ -25,29 +25,20 @@ LogState& logState() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info:
-        return "INFO";
-    case LogLevel::Warning:
-        return "WARNING";
-    case LogLevel::Error:
-        return "ERROR";
+    case LogLevel::Info: return "INFO";
+    case LogLevel::Warning: return "WARNING";
+    case LogLevel::Error: return "ERROR";
     }
     return "ERROR";
 }
 
 } // namespace
 
-void Log::info(std::string_view message) {
-    write(LogLevel::Info, message);
-}
+void Log::info(std::string_view message) { write(LogLevel::Info, message); }
 
-void Log::warning(std::string_view message) {
-    write(LogLevel::Warning, message);
-}
+void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
 
-void Log::error(std::string_view message) {
-    write(LogLevel::Error, message);
-}
+void Log::error(std::string_view message) { write(LogLevel::Error, message); }
 
 void Log::write(LogLevel level, std::string_view message) {
     ENGINE_ASSERT_MAIN_THREAD();
@@ -93,9 +84,7 @@ Log::Capture::~Capture() {
     if (found != state.captures.rend()) state.captures.erase(std::next(found).base());
 }
 
-bool Log::Capture::contains(std::string_view text) const {
-    return count(text) > 0;
-}
+bool Log::Capture::contains(std::string_view text) const { return count(text) > 0; }
 
 int Log::Capture::count(std::string_view text) const {
     return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [text](const LogLine& line) {

@@ -37,9 +37,7 @@ std::uint32_t nextBits() {
 
 } // namespace
 
-void Random::seed(std::uint32_t seed) {
-    generator() = stateFromSeed(seed);
-}
+void Random::seed(std::uint32_t seed) { generator() = stateFromSeed(seed); }
 
 int Random::range(int minInclusive, int maxExclusive) {
     const std::uint32_t bits = nextBits();
@@ -73,12 +71,8 @@ Vector2 Random::insideUnitCircle() {
     }
 }
 
-Random::State Random::state() {
-    return generator();
-}
+Random::State Random::state() { return generator(); }
 
-void Random::setState(const State& state) {
-    generator() = state == State{} ? stateFromSeed(0) : state;
-}
+void Random::setState(const State& state) { generator() = state == State{} ? stateFromSeed(0) : state; }
 
 } // namespace engine

@@ -17,8 +17,8 @@ template <class Self>
 template <auto Member>
 void FieldList<Self>::add(const char* name) {
     using M = std::remove_cvref_t<decltype(std::declval<Self&>().*Member)>;
-    out->push_back(FieldInfo{
-        name, [](void* self) -> void* { return &(static_cast<Self*>(self)->*Member); }, &fieldType<M>()});
+    out->push_back(FieldInfo{name, [](void* self) -> void* { return &(static_cast<Self*>(self)->*Member); },
+                             &fieldType<M>()});
 }
 
 namespace detail {
@@ -78,8 +78,9 @@ decltype(auto) methodArgument(const MethodArg& arg) {
     else if constexpr (std::is_pointer_v<D> && std::is_class_v<std::remove_pointer_t<D>>)
         return dynamic_cast<D>(arg.object);
     else
-        static_assert(!sizeof(D),
-                      "a method called from data takes a bool, number, enumeration, string or object pointer");
+        static_assert(
+            !sizeof(D),
+            "a method called from data takes a bool, number, enumeration, string or object pointer");
 }
 
 // Wraps a member function so data can call it by name. It takes no argument or one (see
@@ -109,21 +110,21 @@ MethodInfo makeMethod(const char* name, R (T::*fn)(A...)) {
 
 // Defines Type::staticType and registers the component type by its name. An optional second
 // argument is the execution order (lower runs earlier; default 0).
-#define ENGINE_REGISTER(Type, ...)                                                                      \
-    const ::engine::TypeInfo& Type::staticType() {                                                      \
-        static const ::engine::TypeInfo info =                                                          \
-            ::engine::detail::makeComponentType<Type>(#Type, 0 __VA_OPT__(+(__VA_ARGS__)));             \
-        return info;                                                                                    \
-    }                                                                                                   \
+#define ENGINE_REGISTER(Type, ...)                                                                           \
+    const ::engine::TypeInfo& Type::staticType() {                                                           \
+        static const ::engine::TypeInfo info =                                                               \
+            ::engine::detail::makeComponentType<Type>(#Type, 0 __VA_OPT__(+(__VA_ARGS__)));                  \
+        return info;                                                                                         \
+    }                                                                                                        \
     static const ::engine::detail::Registrar ENGINE_PP_CAT(engineRegistrar_, __LINE__){&Type::staticType};
 
 #define ENGINE_PP_METHOD(m) info.methods.push_back(::engine::detail::makeMethod(#m, &Self::m));
 
 // Registers methods that data may call by name (after ENGINE_REGISTER in the same file).
-#define ENGINE_METHODS(Type, ...)                                                                       \
-    static const bool ENGINE_PP_CAT(engineMethods_, __LINE__) = [] {                                    \
-        using Self = Type;                                                                              \
-        auto& info = const_cast<::engine::TypeInfo&>(Type::staticType());                               \
-        ENGINE_PP_FOR_EACH(ENGINE_PP_METHOD, __VA_ARGS__)                                               \
-        return true;                                                                                    \
+#define ENGINE_METHODS(Type, ...)                                                                            \
+    static const bool ENGINE_PP_CAT(engineMethods_, __LINE__) = [] {                                         \
+        using Self = Type;                                                                                   \
+        auto& info = const_cast<::engine::TypeInfo&>(Type::staticType());                                    \
+        ENGINE_PP_FOR_EACH(ENGINE_PP_METHOD, __VA_ARGS__)                                                    \
+        return true;                                                                                         \
     }();

@@ -202,7 +202,9 @@ void World::resumeFrameRoutines() {
         case RoutineState::Wait::NextFrame: go = true; break;
         case RoutineState::Wait::ScaledSeconds: go = now >= s->resumeAt; break;
         case RoutineState::Wait::RealSeconds: go = realNow >= s->resumeAt; break;
-        case RoutineState::Wait::Condition: go = s->condition && s->condition() == s->conditionExpected; break;
+        case RoutineState::Wait::Condition:
+            go = s->condition && s->condition() == s->conditionExpected;
+            break;
         case RoutineState::Wait::Routine: go = !routineRunning(s->waitingFor); break;
         default: break;
         }
@@ -214,7 +216,8 @@ void World::resumeFrameRoutines() {
 void World::resumeFixedRoutines() {
     std::vector<std::uint64_t> ids = routineOrder_;
     for (std::uint64_t id : ids)
-        if (RoutineState* s = routine(id); s && s->kind == RoutineState::Wait::FixedStep && !s->running) resume(*s);
+        if (RoutineState* s = routine(id); s && s->kind == RoutineState::Wait::FixedStep && !s->running)
+            resume(*s);
 }
 
 } // namespace engine

@@ -9,7 +9,16 @@
 namespace engine {
 
 struct RoutineState {
-    enum class Wait { None, NextFrame, ScaledSeconds, RealSeconds, Condition, EndOfFrame, FixedStep, Routine };
+    enum class Wait {
+        None,
+        NextFrame,
+        ScaledSeconds,
+        RealSeconds,
+        Condition,
+        EndOfFrame,
+        FixedStep,
+        Routine
+    };
 
     std::uint64_t id = 0;
     ObjectId owner;

@@ -189,7 +189,8 @@ const std::vector<Scene*>& SceneManager::loadedScenes() { return instance().load
 void SceneManager::keepAcrossLoads(GameObject& object) {
     SceneManager& m = instance();
     GameObject* root = &object.transform().root()->gameObject();
-    if (root != &object) Log::warning("keepAcrossLoads: '" + object.name() + "' is not a root; keeping its root.");
+    if (root != &object)
+        Log::warning("keepAcrossLoads: '" + object.name() + "' is not a root; keeping its root.");
     if (!m.keptScene_) {
         Scene* active = m.active_;
         m.keptScene_ = &createScene(kKeptSceneName);

@@ -61,7 +61,8 @@ public:
     // Loads and activates a scene now; null (and a log line) when it cannot be loaded.
     static Scene* loadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Queues a load; null (and a log line) when no such scene file exists.
-    static AsyncOperationPtr loadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static AsyncOperationPtr loadSceneAsync(std::string_view name,
+                                            LoadSceneMode mode = LoadSceneMode::Single);
     // Queues an unload of a loaded scene; null when no loaded scene has that name.
     static AsyncOperationPtr unloadSceneAsync(std::string_view name);
     // Creates an empty loaded scene (for tests and tools); it becomes active when none is.

@@ -37,13 +37,9 @@ void StateHasher::add(std::uint64_t value) {
     }
 }
 
-void StateHasher::add(float value) {
-    add(std::uint64_t{std::bit_cast<std::uint32_t>(value)});
-}
+void StateHasher::add(float value) { add(std::uint64_t{std::bit_cast<std::uint32_t>(value)}); }
 
-void StateHasher::add(double value) {
-    add(std::bit_cast<std::uint64_t>(value));
-}
+void StateHasher::add(double value) { add(std::bit_cast<std::uint64_t>(value)); }
 
 void StateHasher::add(std::string_view text) {
     add(std::uint64_t{text.size()});
@@ -85,8 +81,7 @@ std::uint64_t stateHash(Engine& engine) {
         for (const GameObject* root : scene->rootGameObjects())
             if (root->activeInHierarchy()) hashObject(h, *root, 0);
     }
-    for (const System* system : engine.systems())
-        system->hashState(h);
+    for (const System* system : engine.systems()) system->hashState(h);
     return h.value();
 }
 

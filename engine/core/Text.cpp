@@ -2,15 +2,12 @@
 
 namespace engine::text {
 namespace {
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 } // namespace
 
 std::string toLower(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        c = lowerAscii(c);
+    for (char& c : out) c = lowerAscii(c);
     return out;
 }
 

@@ -31,7 +31,9 @@ float Time::fixedDeltaTime() { return clock().fixedDeltaTime; }
 float Time::fixedTime() { return static_cast<float>(clock().fixedTime); }
 float Time::timeSinceLevelLoad() { return static_cast<float>(timeAsDouble() - clock().levelLoadTime); }
 float Time::maximumDeltaTime() { return clock().maximumDeltaTime; }
-void Time::setMaximumDeltaTime(float seconds) { clock().maximumDeltaTime = std::max(seconds, clock().fixedDeltaTime); }
+void Time::setMaximumDeltaTime(float seconds) {
+    clock().maximumDeltaTime = std::max(seconds, clock().fixedDeltaTime);
+}
 int Time::targetFrameRate() { return clock().targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { clock().targetFrameRate = fps; }
 int Time::vSyncCount() { return clock().vSyncCount; }

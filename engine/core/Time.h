@@ -5,19 +5,19 @@ namespace engine {
 
 // The engine's clock state; the engine advances it once per frame and once per fixed step.
 struct Clock {
-    double time = 0;              // scaled seconds since start
-    double unscaledTime = 0;      // unscaled seconds since start
-    double realtime = 0;          // seconds since start as measured (headless: the stepped time)
-    double fixedTime = 0;         // scaled time of the latest fixed step
-    double levelLoadTime = 0;     // scaled time when the latest single-mode scene load activated
-    float deltaTime = 0;          // scaled step of this frame
-    float unscaledDeltaTime = 0;  // unscaled step of this frame
+    double time = 0;             // scaled seconds since start
+    double unscaledTime = 0;     // unscaled seconds since start
+    double realtime = 0;         // seconds since start as measured (headless: the stepped time)
+    double fixedTime = 0;        // scaled time of the latest fixed step
+    double levelLoadTime = 0;    // scaled time when the latest single-mode scene load activated
+    float deltaTime = 0;         // scaled step of this frame
+    float unscaledDeltaTime = 0; // unscaled step of this frame
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
-    int targetFrameRate = -1;     // -1: not set
-    int projectFrameRate = 90;    // the project's frame rate, stepped headless while no target is set
+    int targetFrameRate = -1;  // -1: not set
+    int projectFrameRate = 90; // the project's frame rate, stepped headless while no target is set
     int vSyncCount = 1;
     bool inFixedStep = false;
 };

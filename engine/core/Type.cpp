@@ -17,12 +17,10 @@ bool TypeInfo::isA(const TypeInfo& other) const {
 
 std::vector<std::pair<const TypeInfo*, const FieldInfo*>> TypeInfo::allFields() const {
     std::vector<const TypeInfo*> chain;
-    for (const TypeInfo* t = this; t; t = t->base)
-        chain.push_back(t);
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
     std::vector<std::pair<const TypeInfo*, const FieldInfo*>> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const FieldInfo& f : (*it)->fields)
-            out.emplace_back(*it, &f);
+        for (const FieldInfo& f : (*it)->fields) out.emplace_back(*it, &f);
     return out;
 }
 
@@ -74,9 +72,7 @@ TypeInfo* TypeRegistry::find(std::string_view name) {
     return it == r.byName.end() ? nullptr : it->second;
 }
 
-const std::vector<TypeInfo*>& TypeRegistry::all() {
-    return registry().all;
-}
+const std::vector<TypeInfo*>& TypeRegistry::all() { return registry().all; }
 
 namespace detail {
 

@@ -93,40 +93,45 @@ struct NoFields {
 } // namespace engine
 
 // Declares a component type inside its class body. Leaves the access at `public`.
-#define ENGINE_COMPONENT(Type, Base)                                                                    \
-public:                                                                                                 \
-    using Self = Type;                                                                                  \
-    using Super = Base;                                                                                 \
-    static const ::engine::TypeInfo& staticType();                                                      \
+#define ENGINE_COMPONENT(Type, Base)                                                                         \
+public:                                                                                                      \
+    using Self = Type;                                                                                       \
+    using Super = Base;                                                                                      \
+    static const ::engine::TypeInfo& staticType();                                                           \
     const ::engine::TypeInfo& typeInfo() const override { return staticType(); }
 
 // Declares a plain record (no base) inside its struct body; the header must include
 // "engine/core/Reflect.h". Records are not registered by name.
-#define ENGINE_RECORD(Type)                                                                             \
-public:                                                                                                 \
-    using Self = Type;                                                                                  \
-    static const ::engine::TypeInfo& staticType() {                                                     \
-        static const ::engine::TypeInfo info = ::engine::detail::makeRecordType<Type>(#Type);           \
-        return info;                                                                                    \
+#define ENGINE_RECORD(Type)                                                                                  \
+public:                                                                                                      \
+    using Self = Type;                                                                                       \
+    static const ::engine::TypeInfo& staticType() {                                                          \
+        static const ::engine::TypeInfo info = ::engine::detail::makeRecordType<Type>(#Type);                \
+        return info;                                                                                         \
     }
 
 #define ENGINE_PP_PARENS ()
-#define ENGINE_PP_EXPAND(...) ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(__VA_ARGS__))))
-#define ENGINE_PP_EXPAND4(...) ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(__VA_ARGS__))))
-#define ENGINE_PP_EXPAND3(...) ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(__VA_ARGS__))))
-#define ENGINE_PP_EXPAND2(...) ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(__VA_ARGS__))))
+#define ENGINE_PP_EXPAND(...)                                                                                \
+    ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(ENGINE_PP_EXPAND4(__VA_ARGS__))))
+#define ENGINE_PP_EXPAND4(...)                                                                               \
+    ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(ENGINE_PP_EXPAND3(__VA_ARGS__))))
+#define ENGINE_PP_EXPAND3(...)                                                                               \
+    ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(ENGINE_PP_EXPAND2(__VA_ARGS__))))
+#define ENGINE_PP_EXPAND2(...)                                                                               \
+    ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(ENGINE_PP_EXPAND1(__VA_ARGS__))))
 #define ENGINE_PP_EXPAND1(...) __VA_ARGS__
-#define ENGINE_PP_FOR_EACH(macro, ...) __VA_OPT__(ENGINE_PP_EXPAND(ENGINE_PP_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define ENGINE_PP_FOR_EACH_HELPER(macro, a1, ...)                                                       \
+#define ENGINE_PP_FOR_EACH(macro, ...)                                                                       \
+    __VA_OPT__(ENGINE_PP_EXPAND(ENGINE_PP_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define ENGINE_PP_FOR_EACH_HELPER(macro, a1, ...)                                                            \
     macro(a1) __VA_OPT__(ENGINE_PP_FOR_EACH_AGAIN ENGINE_PP_PARENS(macro, __VA_ARGS__))
 #define ENGINE_PP_FOR_EACH_AGAIN() ENGINE_PP_FOR_EACH_HELPER
 
 #define ENGINE_PP_FIELD(member) list.template add<&Self::member>(#member);
 
 // Declares the data fields of a type, in declaration order, inside its class body.
-#define ENGINE_FIELDS(...)                                                                              \
-    template <class L>                                                                                  \
-    static void describeFields(L& list) {                                                               \
-        ENGINE_PP_FOR_EACH(ENGINE_PP_FIELD, __VA_ARGS__)                                                \
-    }                                                                                                   \
+#define ENGINE_FIELDS(...)                                                                                   \
+    template <class L>                                                                                       \
+    static void describeFields(L& list) {                                                                    \
+        ENGINE_PP_FOR_EACH(ENGINE_PP_FIELD, __VA_ARGS__)                                                     \
+    }                                                                                                        \
     using FieldsDeclaredBy = Self;

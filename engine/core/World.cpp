@@ -80,7 +80,8 @@ void World::refreshActive(GameObject& g) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (g.destroying_) return;
     Transform* parent = g.transform().parent();
-    bool shouldBeActive = g.activeSelf_ && g.scene_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
+    bool shouldBeActive =
+        g.activeSelf_ && g.scene_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
     if (shouldBeActive == g.activeInHierarchy_) return;
     if (shouldBeActive)
         activateObject(g);
@@ -264,8 +265,7 @@ void World::startPending() {
             if (Component* c = ref.get()) due.push_back({c->order_, c->sequence_, c});
         if (!std::is_sorted(due.begin(), due.end())) std::sort(due.begin(), due.end());
         batch.clear();
-        for (const Entry& e : due)
-            batch.emplace_back(e.component);
+        for (const Entry& e : due) batch.emplace_back(e.component);
         // A start() may destroy what is due after it, so each is resolved again when its turn comes.
         for (auto& ref : batch) {
             Component* c = ref.get();

@@ -31,7 +31,8 @@ DataSystem::DataSystem(Engine& engine) : logToFile_(engine.options().logToFile) 
     }
     project_ = Project::read(options.dataDir);
     Project::apply(project_);
-    Application::setInfo({io::dataPath(), io::persistentDataPath(), project_.companyName, project_.productName});
+    Application::setInfo(
+        {io::dataPath(), io::persistentDataPath(), project_.companyName, project_.productName});
     engine.scenes().setSource(std::make_unique<FileSceneSource>());
 }
 

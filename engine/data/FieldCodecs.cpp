@@ -203,8 +203,7 @@ public:
     json writeScene(const void* field, const SceneWriteContext&) const override {
         const V& v = *static_cast<const V*>(field);
         json out = json::object();
-        for (const Member& m : members_)
-            out[m.first] = v.*m.second;
+        for (const Member& m : members_) out[m.first] = v.*m.second;
         return out;
     }
     void writePlain(const void* field, std::string& out) const override {
@@ -377,8 +376,7 @@ public:
     }
     json writeScene(const void* field, const SceneWriteContext&) const override {
         json out = json::array();
-        for (const bool b : *static_cast<const std::vector<bool>*>(field))
-            out.push_back(b);
+        for (const bool b : *static_cast<const std::vector<bool>*>(field)) out.push_back(b);
         return out;
     }
     void writePlain(const void* field, std::string& out) const override {
@@ -398,8 +396,7 @@ public:
         if (field) {
             auto& list = *static_cast<std::vector<bool>*>(field);
             list.clear();
-            for (const json& b : value)
-                list.push_back(b.get<bool>());
+            for (const json& b : value) list.push_back(b.get<bool>());
         }
         return true;
     }
@@ -465,35 +462,22 @@ const FieldOps& boolListFieldOps() {
 
 const FieldOps& opsOf(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Bool:
-        return boolFieldOps();
-    case FieldKind::Float:
-        return floatFieldOps();
-    case FieldKind::Double:
-        return doubleFieldOps();
-    case FieldKind::String:
-        return stringFieldOps();
-    case FieldKind::Vector2:
-        return vector2FieldOps();
-    case FieldKind::Vector3:
-        return vector3FieldOps();
-    case FieldKind::Quaternion:
-        return quaternionFieldOps();
-    case FieldKind::Color:
-        return colorFieldOps();
-    case FieldKind::LayerMask:
-        return layerMaskFieldOps();
-    case FieldKind::Curve:
-        return curveFieldOps();
-    case FieldKind::AssetName:
-        return assetNameFieldOps();
-    case FieldKind::BoolList:
-        return boolListFieldOps();
+    case FieldKind::Bool: return boolFieldOps();
+    case FieldKind::Float: return floatFieldOps();
+    case FieldKind::Double: return doubleFieldOps();
+    case FieldKind::String: return stringFieldOps();
+    case FieldKind::Vector2: return vector2FieldOps();
+    case FieldKind::Vector3: return vector3FieldOps();
+    case FieldKind::Quaternion: return quaternionFieldOps();
+    case FieldKind::Color: return colorFieldOps();
+    case FieldKind::LayerMask: return layerMaskFieldOps();
+    case FieldKind::Curve: return curveFieldOps();
+    case FieldKind::AssetName: return assetNameFieldOps();
+    case FieldKind::BoolList: return boolListFieldOps();
     case FieldKind::Integer:
     case FieldKind::Ref:
     case FieldKind::List:
-    case FieldKind::Record:
-        break;
+    case FieldKind::Record: break;
     }
     ENGINE_ASSERT(false && "this field kind needs its field type");
     return boolFieldOps();
@@ -580,23 +564,15 @@ bool readRef(const FieldType::Reference& t, void* field, const json& value, cons
 
 const char* jsonKind(const json& value) {
     switch (value.type()) {
-    case json::value_t::null:
-        return "null";
-    case json::value_t::boolean:
-        return "bool";
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "bool";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-        return "int";
-    case json::value_t::number_float:
-        return "float";
-    case json::value_t::string:
-        return "string";
-    case json::value_t::array:
-        return "array";
-    case json::value_t::object:
-        return "object";
-    default:
-        return "binary";
+    case json::value_t::number_unsigned: return "int";
+    case json::value_t::number_float: return "float";
+    case json::value_t::string: return "string";
+    case json::value_t::array: return "array";
+    case json::value_t::object: return "object";
+    default: return "binary";
     }
 }
 
@@ -622,10 +598,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 bool readSceneValue(const FieldType& type, void* field, const json& value, const SceneReadContext& context,
                     FieldError& error) {
     switch (type.kind) {
-    case FieldKind::Integer:
-        return readInteger(type.integer, field, value, &error.message);
-    case FieldKind::Ref:
-        return readRef(type.ref, field, value, context, error);
+    case FieldKind::Integer: return readInteger(type.integer, field, value, &error.message);
+    case FieldKind::Ref: return readRef(type.ref, field, value, context, error);
     case FieldKind::List: {
         const FieldType::List& list = type.list;
         if (!value.is_array()) return typeError(error, "an array", value);
@@ -650,8 +624,7 @@ bool readSceneValue(const FieldType& type, void* field, const json& value, const
         }
         return true;
     }
-    default:
-        return opsOf(type.kind).readScene(field, value, context, error);
+    default: return opsOf(type.kind).readScene(field, value, context, error);
     }
 }
 
@@ -682,8 +655,7 @@ json writeSceneValue(const FieldType& type, const void* field, const SceneWriteC
             out[f->name] = writeSceneValue(*f->type, f->access(self), context);
         return out;
     }
-    default:
-        return opsOf(type.kind).writeScene(field, context);
+    default: return opsOf(type.kind).writeScene(field, context);
     }
 }
 
@@ -721,15 +693,13 @@ void writePlainValue(const FieldType& type, const void* field, std::string& out)
         out += '}';
         return;
     }
-    default:
-        opsOf(type.kind).writePlain(field, out);
+    default: opsOf(type.kind).writePlain(field, out);
     }
 }
 
 bool readPlainValue(const FieldType& type, void* field, const json& value) {
     switch (type.kind) {
-    case FieldKind::Integer:
-        return readInteger(type.integer, field, value, nullptr);
+    case FieldKind::Integer: return readInteger(type.integer, field, value, nullptr);
     case FieldKind::Ref:
         // References are left alone.
         return true;
@@ -750,8 +720,7 @@ bool readPlainValue(const FieldType& type, void* field, const json& value) {
         }
         return true;
     }
-    default:
-        return opsOf(type.kind).readPlain(field, value);
+    default: return opsOf(type.kind).readPlain(field, value);
     }
 }
 

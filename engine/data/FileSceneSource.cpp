@@ -48,9 +48,7 @@ private:
 
 } // namespace
 
-bool FileSceneSource::exists(std::string_view name) const {
-    return present(name, scenePath(name));
-}
+bool FileSceneSource::exists(std::string_view name) const { return present(name, scenePath(name)); }
 
 std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name) const {
     const std::string path = scenePath(name);
@@ -64,8 +62,6 @@ std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name)
     return content;
 }
 
-int FileSceneSource::buildIndexOf(std::string_view name) const {
-    return Project::buildIndexOf(name);
-}
+int FileSceneSource::buildIndexOf(std::string_view name) const { return Project::buildIndexOf(name); }
 
 } // namespace engine::data

@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 // Builds objects from a description and places the root under `parent` or in the active scene.
-GameObject* place(const nlohmann::json& doc, std::string_view label, Transform* parent, const Vector3* position,
-                  const Quaternion* rotation, const std::string& cloneName) {
+GameObject* place(const nlohmann::json& doc, std::string_view label, Transform* parent,
+                  const Vector3* position, const Quaternion* rotation, const std::string& cloneName) {
     data::LoadResult built = data::buildObjects(doc, label);
     if (!built.ok) {
         Log::error(built.error);
@@ -39,12 +39,15 @@ GameObject* place(const nlohmann::json& doc, std::string_view label, Transform* 
     return root;
 }
 
-GameObject* clone(GameObject& original, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* clone(GameObject& original, Transform* parent, const Vector3* position,
+                  const Quaternion* rotation) {
     nlohmann::json doc = data::describe({&original});
-    return place(doc, "clone of '" + original.name() + "'", parent, position, rotation, original.name() + "(Clone)");
+    return place(doc, "clone of '" + original.name() + "'", parent, position, rotation,
+                 original.name() + "(Clone)");
 }
 
-GameObject* fromPrefab(std::string_view name, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* fromPrefab(std::string_view name, Transform* parent, const Vector3* position,
+                       const Quaternion* rotation) {
     const nlohmann::json* doc = data::prefab(name);
     if (!doc) {
         Log::error("Prefab '" + std::string(name) + "' cannot be instantiated: it is missing or malformed.");
@@ -60,11 +63,14 @@ GameObject* instantiate(std::string_view prefabName, Transform* parent) {
     return fromPrefab(prefabName, parent, nullptr, nullptr);
 }
 
-GameObject* instantiate(std::string_view prefabName, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* instantiate(std::string_view prefabName, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     return fromPrefab(prefabName, parent, &position, &rotation);
 }
 
-GameObject* instantiate(GameObject& original, Transform* parent) { return clone(original, parent, nullptr, nullptr); }
+GameObject* instantiate(GameObject& original, Transform* parent) {
+    return clone(original, parent, nullptr, nullptr);
+}
 
 GameObject* instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
     return clone(original, parent, &position, &rotation);

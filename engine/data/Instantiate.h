@@ -21,11 +21,11 @@ GameObject* instantiate(std::string_view prefabName, Vector3 position, Quaternio
                         Transform* parent = nullptr);
 // Clones a live object with its subtree; references inside the copy point to the copy's objects.
 GameObject* instantiate(GameObject& original, Transform* parent = nullptr);
-GameObject* instantiate(GameObject& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* instantiate(GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 // Clones the object of a component and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* instantiate(T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* instantiate(T& original, Transform* parent = nullptr) {
     GameObject& src = original.gameObject();
     const auto& comps = src.components();
     std::size_t index = 0;

@@ -38,7 +38,8 @@ struct SettingsFile {
     }
 
     // Reads a setting when present; a value of the wrong kind keeps the default.
-    template <class T> void take(const json& owner, const std::string& place, const char* key, T& out) const {
+    template <class T>
+    void take(const json& owner, const std::string& place, const char* key, T& out) const {
         const auto it = owner.find(key);
         if (it == owner.end()) return;
         try {
@@ -59,7 +60,8 @@ struct SettingsFile {
             refused(io::at(place, key), "expected a number, got " + it->dump());
     }
 
-    template <class T> static const char* expected() {
+    template <class T>
+    static const char* expected() {
         if constexpr (std::is_same_v<T, bool>)
             return "true or false";
         else if constexpr (std::is_same_v<T, std::string>)
@@ -90,8 +92,8 @@ void readBuild(const SettingsFile& f, ProjectSettings& s) {
         if (it->is_number_integer() && it->get<std::int64_t>() > 0 && it->get<std::int64_t>() <= 1000)
             s.targetFrameRate = it->get<int>();
         else
-            f.refused("targetFrameRate", "expected a whole number of frames per second from 1 to 1000, got " +
-                                             it->dump());
+            f.refused("targetFrameRate",
+                      "expected a whole number of frames per second from 1 to 1000, got " + it->dump());
     }
 }
 
@@ -142,9 +144,7 @@ void readPhysics(const SettingsFile& f, ProjectSettings& s) {
 }
 
 // The settings themselves; mutable only through the running engine's data system.
-ProjectSettings& running() {
-    return Engine::currentSystem<DataSystem>().project();
-}
+ProjectSettings& running() { return Engine::currentSystem<DataSystem>().project(); }
 
 } // namespace
 

@@ -33,8 +33,8 @@ struct ProjectSettings {
     // Frames per second until the game sets a target; headless runs step 1 / this.
     static constexpr int defaultFrameRate = 90;
     int targetFrameRate = defaultFrameRate;
-    std::vector<std::string> tags = {"Untagged", "MainCamera", "Player", "EditorOnly", "Respawn", "Finish",
-                                     "GameController"};
+    std::vector<std::string> tags = {"Untagged", "MainCamera", "Player",        "EditorOnly",
+                                     "Respawn",  "Finish",     "GameController"};
     std::array<std::string, 32> layers{};
     // Bit j of row i: layers i and j collide.
     std::array<std::uint32_t, 32> collisionMatrix{};

@@ -11,9 +11,7 @@
 namespace engine::data {
 namespace {
 
-DataSystem& dataSystem() {
-    return Engine::currentSystem<DataSystem>();
-}
+DataSystem& dataSystem() { return Engine::currentSystem<DataSystem>(); }
 
 } // namespace
 

@@ -23,9 +23,7 @@ using nlohmann::json;
 // Deeper files are refused rather than risking the stack of the recursive build and teardown.
 constexpr int maxDepth = 200;
 
-std::string inQuotes(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
+std::string inQuotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 std::string unexpected(const char* expected, const json& value) {
     return std::string("expected ") + expected + ", got " + jsonKind(value);
@@ -97,8 +95,7 @@ private:
                    const std::string& where) {
         for (const auto& [key, value] : node.items()) {
             bool ok = false;
-            for (std::string_view k : known)
-                ok = ok || key == k;
+            for (std::string_view k : known) ok = ok || key == k;
             if (!ok) return fail(where, "unknown key " + inQuotes(key));
         }
         return true;
@@ -347,9 +344,7 @@ json describeFields(Component& component, const SceneWriteContext& context) {
     return fields;
 }
 
-LoadResult buildObjects(const json& doc, std::string_view fileLabel) {
-    return Builder(fileLabel).run(doc);
-}
+LoadResult buildObjects(const json& doc, std::string_view fileLabel) { return Builder(fileLabel).run(doc); }
 
 bool parseFile(const std::string& path, json& out, std::string& error) {
     auto parsed = io::readJsonFile(path, error);
@@ -365,9 +360,7 @@ LoadResult loadFile(const std::string& path) {
     return buildObjects(doc, path);
 }
 
-json describe(const std::vector<GameObject*>& roots) {
-    return Describer().run(roots);
-}
+json describe(const std::vector<GameObject*>& roots) { return Describer().run(roots); }
 
 const json* prefab(std::string_view name) {
     auto& cache = Engine::currentSystem<DataSystem>().prefabs();

@@ -47,8 +47,10 @@ bool readKey(const nlohmann::json& entry, const char* member, const std::string&
     auto it = entry.find(member);
     if (it == entry.end() || it->is_null()) return true;
     std::optional<KeyCode> key;
-    if (it->is_string()) key = parseKey(it->get<std::string>());
-    else if (it->is_number_integer()) key = parseKey(std::to_string(it->get<long long>()));
+    if (it->is_string())
+        key = parseKey(it->get<std::string>());
+    else if (it->is_number_integer())
+        key = parseKey(std::to_string(it->get<long long>()));
     if (!key) {
         warn("axis '" + axis + "': " + member + " " + it->dump() + " is not a key of the key-code table");
         return false;
@@ -80,12 +82,13 @@ bool readBool(const nlohmann::json& entry, const char* member, const std::string
     return true;
 }
 
-bool readInt(const nlohmann::json& entry, const char* member, const std::string& axis, int lo, int hi, int& out) {
+bool readInt(const nlohmann::json& entry, const char* member, const std::string& axis, int lo, int hi,
+             int& out) {
     auto it = entry.find(member);
     if (it == entry.end()) return true;
     if (!it->is_number_integer() || it->get<long long>() < lo || it->get<long long>() > hi) {
-        warn("axis '" + axis + "': " + member + " must be a whole number from " + std::to_string(lo) + " to " +
-             std::to_string(hi));
+        warn("axis '" + axis + "': " + member + " must be a whole number from " + std::to_string(lo) +
+             " to " + std::to_string(hi));
         return false;
     }
     out = it->get<int>();
@@ -113,11 +116,15 @@ std::vector<AxisSettings> parseAxes(const nlohmann::json& doc) {
         a.name = name->get<std::string>();
         if (auto t = entry.find("type"); t != entry.end()) {
             const std::string type = t->is_string() ? t->get<std::string>() : "";
-            if (type == "button") a.type = AxisType::Button;
-            else if (type == "mouse") a.type = AxisType::Mouse;
-            else if (type == "gamepad") a.type = AxisType::Gamepad;
+            if (type == "button")
+                a.type = AxisType::Button;
+            else if (type == "mouse")
+                a.type = AxisType::Mouse;
+            else if (type == "gamepad")
+                a.type = AxisType::Gamepad;
             else {
-                warn("axis '" + a.name + "': type " + t->dump() + " is not button, mouse or gamepad; skipped");
+                warn("axis '" + a.name + "': type " + t->dump() +
+                     " is not button, mouse or gamepad; skipped");
                 continue;
             }
         }

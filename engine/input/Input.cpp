@@ -45,9 +45,15 @@ bool Input::getButtonUp(std::string_view name) {
 }
 
 Vector2 Input::mousePosition() { return state().mousePosition; }
-bool Input::getMouseButton(int button) { return button >= 0 && button <= 6 && getKey(mouseButtonKey(button)); }
-bool Input::getMouseButtonDown(int button) { return button >= 0 && button <= 6 && getKeyDown(mouseButtonKey(button)); }
-bool Input::getMouseButtonUp(int button) { return button >= 0 && button <= 6 && getKeyUp(mouseButtonKey(button)); }
+bool Input::getMouseButton(int button) {
+    return button >= 0 && button <= 6 && getKey(mouseButtonKey(button));
+}
+bool Input::getMouseButtonDown(int button) {
+    return button >= 0 && button <= 6 && getKeyDown(mouseButtonKey(button));
+}
+bool Input::getMouseButtonUp(int button) {
+    return button >= 0 && button <= 6 && getKeyUp(mouseButtonKey(button));
+}
 Vector2 Input::mouseScrollDelta() { return state().scrollDelta; }
 
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }
@@ -58,7 +64,8 @@ Touch Input::getTouch(int index) {
 }
 
 bool Input::gamepadConnected(int gamepad) {
-    return gamepad >= 0 && gamepad < gamepadRangeCount && state().gamepads[static_cast<std::size_t>(gamepad)].connected;
+    return gamepad >= 0 && gamepad < gamepadRangeCount &&
+           state().gamepads[static_cast<std::size_t>(gamepad)].connected;
 }
 float Input::gamepadAxis(int gamepad, int axis) {
     if (gamepad < 0 || gamepad >= gamepadRangeCount || axis < 0 || axis >= gamepadAxisCount) return 0;

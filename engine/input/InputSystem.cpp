@@ -117,8 +117,9 @@ void InputSystem::beginFrame() {
     state_.text.clear();
     state_.mouseDelta = {};
     state_.scrollDelta = {};
-    std::erase_if(state_.touches,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(state_.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : state_.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -239,8 +240,8 @@ void InputSystem::platformEvent(const SDL_Event& ev) {
     if (e) apply(*e);
     if (ev.type == SDL_CONTROLLERDEVICEREMOVED) {
         for (void*& c : controllers_)
-            if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(c))) ==
-                         ev.cdevice.which) {
+            if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                         static_cast<SDL_GameController*>(c))) == ev.cdevice.which) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
                 c = nullptr;
             }
@@ -265,7 +266,9 @@ float InputSystem::rawOf(const AxisSettings& a) const {
         return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f);
     }
     case AxisType::Mouse: {
-        const float v = a.axis == 0 ? state_.mouseDelta.x : a.axis == 1 ? state_.mouseDelta.y : state_.scrollDelta.y;
+        const float v = a.axis == 0   ? state_.mouseDelta.x
+                        : a.axis == 1 ? state_.mouseDelta.y
+                                      : state_.scrollDelta.y;
         return v * a.sensitivity;
     }
     case AxisType::Gamepad: {

@@ -15,6 +15,7 @@ struct Named {
     const char* name;
 };
 
+// clang-format off
 constexpr Named kFixedNames[] = {
     {0, "None"}, {8, "Backspace"}, {9, "Tab"}, {12, "Clear"}, {13, "Return"}, {19, "Pause"},
     {27, "Escape"}, {32, "Space"}, {33, "Exclaim"}, {34, "DoubleQuote"}, {35, "Hash"}, {36, "Dollar"},
@@ -33,6 +34,7 @@ constexpr Named kFixedNames[] = {
     {311, "LeftWindows"}, {312, "RightWindows"}, {313, "AltGr"}, {315, "Help"}, {316, "Print"},
     {317, "SysReq"}, {318, "Break"}, {319, "Menu"},
 };
+// clang-format on
 
 // Names by code, built once; the table is constant after that.
 const std::array<std::string, maxKeyCode + 1>& names() {

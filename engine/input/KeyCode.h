@@ -9,6 +9,7 @@
 
 namespace engine::input {
 
+// clang-format off
 enum class KeyCode : int {
     None = 0,
     Backspace = 8, Tab = 9, Clear = 12, Return = 13, Pause = 19, Escape = 27, Space = 32,
@@ -36,6 +37,7 @@ enum class KeyCode : int {
     Joystick1Button0 = 350,
     Joystick8Button19 = 509,
 };
+// clang-format on
 
 // Codes run from 0 to this value (inclusive); the per-frame state is a table of this size.
 inline constexpr int maxKeyCode = 509;

@@ -121,9 +121,9 @@ public:
     bool integer(int lo, int hi, int& out, const char* what) {
         std::string_view w = word();
         auto n = io::parseInt(w);
-        if (!n || *n < lo || *n > hi) return fail(std::string(what) + " must be a whole number from " +
-                                                  std::to_string(lo) + " to " + std::to_string(hi) +
-                                                  ", not '" + std::string(w) + "'");
+        if (!n || *n < lo || *n > hi)
+            return fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", not '" + std::string(w) + "'");
         out = static_cast<int>(*n);
         return true;
     }
@@ -156,7 +156,8 @@ bool parseEvent(LineReader& r, InputEvent& e) {
     const std::string_view kind = r.word();
     if (kind == "key") {
         const std::string_view dir = r.word();
-        if (dir != "down" && dir != "up") return r.fail("key events are 'down' or 'up', not '" + std::string(dir) + "'");
+        if (dir != "down" && dir != "up")
+            return r.fail("key events are 'down' or 'up', not '" + std::string(dir) + "'");
         e.type = dir == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         return r.key(e.key);
     }
@@ -210,8 +211,8 @@ bool parseEvent(LineReader& r, InputEvent& e) {
         }
         if (what == "axis") {
             e.type = InputEvent::Type::PadAxis;
-            return r.integer(0, gamepadRangeCount - 1, e.pad, "the pad") && r.integer(0, 7, e.index, "the axis") &&
-                   r.number(e.value, "the value");
+            return r.integer(0, gamepadRangeCount - 1, e.pad, "the pad") &&
+                   r.integer(0, 7, e.index, "the axis") && r.number(e.value, "the value");
         }
         return r.fail("unknown pad event '" + std::string(what) + "'");
     }
@@ -244,8 +245,9 @@ bool parseRecording(std::string_view text, std::vector<RecordedEvent>& out, std:
         bool ok = r.integer(1, 1 << 30, ev.frame, "the frame") && parseEvent(r, ev.event);
         if (ok && ev.event.type != InputEvent::Type::Text && !restIsEmpty(r.rest()))
             ok = r.fail("unexpected '" + std::string(nextWord(probe = r.rest())) + "' at the end");
-        if (ok && ev.frame < lastFrame) ok = r.fail("frame " + std::to_string(ev.frame) + " comes after frame " +
-                                                    std::to_string(lastFrame));
+        if (ok && ev.frame < lastFrame)
+            ok = r.fail("frame " + std::to_string(ev.frame) + " comes after frame " +
+                        std::to_string(lastFrame));
         if (!ok) {
             error = "line " + std::to_string(lineNo) + ": " + r.error;
             out.clear();
@@ -281,8 +283,10 @@ std::string formatRecordedEvent(const RecordedEvent& r) {
                num(e.position.x) + " " + num(e.position.y);
     case InputEvent::Type::PadConnect: return s + "pad connect " + std::to_string(e.pad);
     case InputEvent::Type::PadDisconnect: return s + "pad disconnect " + std::to_string(e.pad);
-    case InputEvent::Type::PadDown: return s + "pad down " + std::to_string(e.pad) + " " + std::to_string(e.index);
-    case InputEvent::Type::PadUp: return s + "pad up " + std::to_string(e.pad) + " " + std::to_string(e.index);
+    case InputEvent::Type::PadDown:
+        return s + "pad down " + std::to_string(e.pad) + " " + std::to_string(e.index);
+    case InputEvent::Type::PadUp:
+        return s + "pad up " + std::to_string(e.pad) + " " + std::to_string(e.index);
     case InputEvent::Type::PadAxis:
         return s + "pad axis " + std::to_string(e.pad) + " " + std::to_string(e.index) + " " + num(e.value);
     case InputEvent::Type::Quit: return s + "quit";

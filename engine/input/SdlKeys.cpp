@@ -107,8 +107,8 @@ int padButton(int sdl) {
 
 int padSlot(SDL_JoystickID id, const std::vector<void*>& controllers) {
     for (std::size_t i = 0; i < controllers.size(); ++i)
-        if (controllers[i] &&
-            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(controllers[i]))) == id)
+        if (controllers[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                  static_cast<SDL_GameController*>(controllers[i]))) == id)
             return static_cast<int>(i);
     return -1;
 }
@@ -117,7 +117,8 @@ Vector2 flip(float x, float y, Vector2 screen) { return {x, screen.y - y}; }
 
 } // namespace
 
-std::optional<InputEvent> translateSdlEvent(const SDL_Event& ev, Vector2 screen, const std::vector<void*>& controllers) {
+std::optional<InputEvent> translateSdlEvent(const SDL_Event& ev, Vector2 screen,
+                                            const std::vector<void*>& controllers) {
     switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -129,7 +130,8 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& ev, Vector2 screen,
     case SDL_TEXTINPUT: return InputEvent::typed(ev.text.text);
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-        return InputEvent::mouseMove(flip(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), screen));
+        return InputEvent::mouseMove(
+            flip(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), screen));
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (ev.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
@@ -141,7 +143,7 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& ev, Vector2 screen,
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const TouchPhase phase = ev.type == SDL_FINGERDOWN   ? TouchPhase::Began
+        const TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                                            : TouchPhase::Moved;
         return InputEvent::touch(static_cast<int>(ev.tfinger.fingerId & 0x3fffffff), phase,

@@ -54,9 +54,7 @@ DurableWriter& DurableWriter::shared() {
     return writer;
 }
 
-DurableWriter::~DurableWriter() {
-    stop();
-}
+DurableWriter::~DurableWriter() { stop(); }
 
 void DurableWriter::sync(std::vector<std::string> files, std::vector<std::string> folders,
                          std::vector<int> release) {
@@ -101,8 +99,7 @@ void DurableWriter::deliverReports() {
         const std::lock_guard lock(mutex_);
         reports.swap(reports_);
     }
-    for (const std::string& report : reports)
-        Log::error(report);
+    for (const std::string& report : reports) Log::error(report);
 }
 
 void DurableWriter::run() {
@@ -125,8 +122,7 @@ void DurableWriter::run() {
         for (const std::string& folder : folders)
             if (std::string why = syncPath(folder, O_DIRECTORY); !why.empty())
                 failures.push_back("[DurableWriter] cannot make the folder " + folder + " durable: " + why);
-        for (const int fd : release)
-            ::close(fd);
+        for (const int fd : release) ::close(fd);
         lock.lock();
         reports_.insert(reports_.end(), failures.begin(), failures.end());
         finished_ = batch;

@@ -77,8 +77,7 @@ bool rollForward(const std::string& journalPath, const std::vector<Entry>& entri
         hold(e.target);
         if (::rename(e.temporary.c_str(), e.target.c_str()) != 0 && errno != ENOENT) {
             const int error = errno;
-            for (const int fd : replaced)
-                ::close(fd);
+            for (const int fd : replaced) ::close(fd);
             Log::warning("[FileUnit] cannot move " + e.temporary + " to " + e.target + ": " +
                          std::generic_category().message(error) + "; the unit stays pending in " +
                          journalPath);
@@ -96,8 +95,7 @@ bool rollForward(const std::string& journalPath, const std::vector<Entry>& entri
 }
 
 void removeAll(const std::vector<Entry>& entries) {
-    for (const Entry& e : entries)
-        ::unlink(e.temporary.c_str());
+    for (const Entry& e : entries) ::unlink(e.temporary.c_str());
 }
 
 } // namespace
@@ -106,10 +104,8 @@ bool replaceTogether(const std::string& journalPath, std::span<const FileContent
     if (!recoverUnit(journalPath)) return false;
     const std::string tag = fileName(journalPath);
     std::vector<std::string> targets;
-    for (const FileContent& f : files)
-        targets.push_back(f.path);
-    for (const std::string& folder : foldersOf(journalPath, targets))
-        removeStaleTemporaries(folder, tag);
+    for (const FileContent& f : files) targets.push_back(f.path);
+    for (const std::string& folder : foldersOf(journalPath, targets)) removeStaleTemporaries(folder, tag);
 
     std::vector<Entry> entries;
     std::string journal = std::string(journalHeader) + "\n";

@@ -36,9 +36,7 @@ bool writeAtomic(const std::string& path, const char* data, std::size_t size) {
     return true;
 }
 
-std::string reason(int error) {
-    return std::generic_category().message(error);
-}
+std::string reason(int error) { return std::generic_category().message(error); }
 
 // Opens with O_NONBLOCK so that a FIFO without a writer (or a device) cannot hold the caller, then
 // refuses anything but a regular file before reading a byte.
@@ -90,7 +88,8 @@ ReadStatus readWhole(const std::string& path, std::size_t maxBytes, Buffer& buff
     return status;
 }
 
-template <typename Buffer> std::optional<Buffer> readOrWarn(const std::string& path, std::size_t maxBytes) {
+template <typename Buffer>
+std::optional<Buffer> readOrWarn(const std::string& path, std::size_t maxBytes) {
     Buffer buffer;
     std::string problem;
     const ReadStatus status = readWhole(path, maxBytes, buffer, problem);
@@ -169,7 +168,8 @@ bool openLogFile(const std::string& path) {
     std::FILE* const file = openAppendStream(path);
     if (!file) {
         // Losing the log is worse than losing its place, so the file open so far stays.
-        Log::warning("[Log] cannot open the log file " + path + ": " + std::generic_category().message(errno));
+        Log::warning("[Log] cannot open the log file " + path + ": " +
+                     std::generic_category().message(errno));
         return false;
     }
     Log::setFile(file);

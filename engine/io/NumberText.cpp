@@ -19,7 +19,8 @@ std::optional<std::string> nonFinite(double value) {
 }
 
 // to_chars picks fixed or scientific by length; an integral result still has to read as a real number.
-template <typename Real> std::string shortest(Real value) {
+template <typename Real>
+std::string shortest(Real value) {
     if (auto special = nonFinite(value)) return *special;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -86,13 +87,9 @@ std::string formatGeneral15(double value) {
     return out;
 }
 
-std::string formatFloatShortest(float value) {
-    return shortest(value);
-}
+std::string formatFloatShortest(float value) { return shortest(value); }
 
-std::string formatDoubleShortest(double value) {
-    return shortest(value);
-}
+std::string formatDoubleShortest(double value) { return shortest(value); }
 
 std::optional<double> parseDouble(std::string_view text) {
     double value = 0;

@@ -37,9 +37,7 @@ std::string userRoot() {
     return join(environment("HOME"), ".local/share/timelamp");
 }
 
-std::string persistentDataPath() {
-    return join(userRoot(), "persistent");
-}
+std::string persistentDataPath() { return join(userRoot(), "persistent"); }
 
 void setDataPath(std::string dir) {
     PathRegistry& r = registry();

@@ -129,9 +129,7 @@ void removeStaleTemporaries(const std::string& folder, std::string_view tag) {
 }
 
 namespace testing {
-void failNextWriteAfterBytes(std::size_t n) {
-    injectedFailure().store(n);
-}
+void failNextWriteAfterBytes(std::size_t n) { injectedFailure().store(n); }
 } // namespace testing
 
 } // namespace engine::io

@@ -47,11 +47,13 @@ Vector3 Camera::viewportToWorldPoint(Vector3 v) const {
 Vector3 Camera::worldToViewportPoint(Vector3 p) const {
     const View w = view();
     const float z = transform().position().z;
-    return {(p.x - w.center.x) / (2 * w.halfWidth) + 0.5f, (p.y - w.center.y) / (2 * w.halfHeight) + 0.5f, p.z - z};
+    return {(p.x - w.center.x) / (2 * w.halfWidth) + 0.5f, (p.y - w.center.y) / (2 * w.halfHeight) + 0.5f,
+            p.z - z};
 }
 
 Vector3 Camera::screenToWorldPoint(Vector3 s) const {
-    const float w = static_cast<float>(std::max(1, pixelWidth())), h = static_cast<float>(std::max(1, pixelHeight()));
+    const float w = static_cast<float>(std::max(1, pixelWidth())),
+                h = static_cast<float>(std::max(1, pixelHeight()));
     return viewportToWorldPoint({s.x / w, s.y / h, s.z});
 }
 
@@ -61,7 +63,8 @@ Vector3 Camera::worldToScreenPoint(Vector3 p) const {
 }
 
 int Camera::addPostRender(PostRender hook, const Component* owner) {
-    hooks_.push_back({++lastToken_, std::move(hook), Ref<Component>(const_cast<Component*>(owner)), owner != nullptr});
+    hooks_.push_back(
+        {++lastToken_, std::move(hook), Ref<Component>(const_cast<Component*>(owner)), owner != nullptr});
     return lastToken_;
 }
 

@@ -40,7 +40,8 @@ bool Display::fullScreen() {
 }
 
 void Display::setFullScreen(bool fullScreen) {
-    if (RenderSystem* rs = RenderSystem::current()) rs->setResolution(rs->screenWidth(), rs->screenHeight(), fullScreen);
+    if (RenderSystem* rs = RenderSystem::current())
+        rs->setResolution(rs->screenWidth(), rs->screenHeight(), fullScreen);
 }
 
 bool Display::cursorVisible() {

@@ -9,7 +9,9 @@ namespace engine::render {
 
 ENGINE_REGISTER(LineRenderer)
 
-void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count) {
+    positions.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void LineRenderer::setPosition(int index, Vector3 p) {
     if (index >= 0 && index < positionCount()) positions[static_cast<std::size_t>(index)] = p;

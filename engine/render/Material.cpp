@@ -26,7 +26,8 @@ int Material::passCount() const {
 
 const Shader* Material::passShader(int& pass) const {
     const Shader* s = shader();
-    if (!s || pass < 0 || pass >= static_cast<int>(s->passes.size()) || !s->passes[static_cast<std::size_t>(pass)])
+    if (!s || pass < 0 || pass >= static_cast<int>(s->passes.size()) ||
+        !s->passes[static_cast<std::size_t>(pass)])
         s = Shaders::find("Sprites/Default");
     if (pass < 0 || pass >= static_cast<int>(s->passes.size())) pass = 0;
     return s;
@@ -55,8 +56,8 @@ std::shared_ptr<Texture> Material::getTexture(std::string_view name) const {
 }
 
 bool Material::hasProperty(std::string_view name) const {
-    return floats_.contains(name) || ints_.contains(name) || vectors_.contains(name) || colors_.contains(name) ||
-           textures_.contains(name);
+    return floats_.contains(name) || ints_.contains(name) || vectors_.contains(name) ||
+           colors_.contains(name) || textures_.contains(name);
 }
 
 } // namespace engine::render

@@ -45,7 +45,9 @@ public:
     void setColor(const std::string& name, Color value) { colors_[name] = value; }
     // The colour, or white when never set.
     Color getColor(std::string_view name) const;
-    void setTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
+    void setTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+        textures_[name] = std::move(texture);
+    }
     // The texture, or null when never set.
     std::shared_ptr<Texture> getTexture(std::string_view name) const;
     // Whether any parameter of that name was set.

@@ -36,7 +36,8 @@ void ParticleSystem::emit(int count) {
     const Vector3 origin = transform().position();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         const float angle = nextRandom() * 2 * math::PI;
-        particles_.push_back({{origin.x, origin.y}, Vector2(std::cos(angle), std::sin(angle)) * startSpeed, 0});
+        particles_.push_back(
+            {{origin.x, origin.y}, Vector2(std::cos(angle), std::sin(angle)) * startSpeed, 0});
     }
 }
 
@@ -92,7 +93,8 @@ void ParticleSystem::draw(Rasterizer& target) const {
         f.tint.a = math::clamp01(startColor.a) * (1 - p.age / std::max(startLifetime, 1e-6f));
         f.main = s ? s->texture.get() : nullptr;
         f.solid = s ? s->color : Color::white();
-        target.drawQuad(p.position + Vector2(-h, -h), p.position + Vector2(h, -h), p.position + Vector2(-h, h), f);
+        target.drawQuad(p.position + Vector2(-h, -h), p.position + Vector2(h, -h),
+                        p.position + Vector2(-h, h), f);
     }
 }
 

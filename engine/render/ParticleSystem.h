@@ -18,14 +18,14 @@ class ParticleSystem : public Renderer {
 
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5;        // seconds of emission per cycle
+    float duration = 5; // seconds of emission per cycle
     float startLifetime = 1;
     float startSpeed = 1;
-    float startSize = 0.1f;    // world units
+    float startSize = 0.1f; // world units
     Color startColor = Color::white();
-    float emissionRate = 10;   // particles per second while playing
+    float emissionRate = 10; // particles per second while playing
     int maxParticles = 1000;
-    float gravity = 0;         // times the project gravity
+    float gravity = 0; // times the project gravity
     AssetName sprite;
 
     // Starts (or resumes) emitting.

@@ -105,8 +105,9 @@ void lerpOverRow(const Rgba8* a, const Rgba8* b, int weight, const Rgba8* above,
 void fillRow(Rgba8* dst, Rgba8 value, int count) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(value.r) | value.g << 8 |
-                                                      value.b << 16 | static_cast<std::uint32_t>(value.a) << 24));
+    const __m128i v =
+        _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(value.r) | value.g << 8 | value.b << 16 |
+                                        static_cast<std::uint32_t>(value.a) << 24));
     for (; x + 4 <= count; x += 4) store4(dst + x, v);
 #endif
     for (; x < count; ++x) dst[x] = value;

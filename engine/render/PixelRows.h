@@ -52,7 +52,9 @@ inline void blendOver8(Rgba8& d, Rgba8 s) {
     }
     const int da = d.a * ia;       // destination weight, scaled by 255
     const int outA = a * 255 + da; // scaled by 255
-    auto mix = [&](int sc, int dc) { return static_cast<std::uint8_t>((sc * a * 255 + dc * da + outA / 2) / outA); };
+    auto mix = [&](int sc, int dc) {
+        return static_cast<std::uint8_t>((sc * a * 255 + dc * da + outA / 2) / outA);
+    };
     d = {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<std::uint8_t>((outA + 127) / 255)};
 }
 

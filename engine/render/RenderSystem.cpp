@@ -51,8 +51,8 @@ DrawItem sortItem(Renderer& r) {
     if (const auto* group = r.getComponentInParent<SortingGroup>()) {
         const float gz = group->transform().position().z;
         return {&r,
-                {SortingLayers::rank(group->sortingLayerName), group->sortingOrder, -gz, objectKey(*group), layer,
-                 r.sortingOrder, -z, r.sequence()},
+                {SortingLayers::rank(group->sortingLayerName), group->sortingOrder, -gz, objectKey(*group),
+                 layer, r.sortingOrder, -z, r.sequence()},
                 {},
                 {},
                 r.gameObject().layer()};
@@ -66,7 +66,8 @@ bool RenderSystem::GlyphKey::operator<(const GlyphKey& o) const {
     return std::tie(font, character, size) < std::tie(o.font, o.character, o.size);
 }
 
-RenderSystem::RenderSystem(Engine& engine) : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
+RenderSystem::RenderSystem(Engine& engine)
+    : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
     screen_ = RenderTexture::create(width_, height_);
     screen_->setName("screen");
     presenter_ = choosePresenter();
@@ -219,7 +220,8 @@ void RenderSystem::render() {
             item.max = {b.max().x, b.max().y};
             items.push_back(item);
         }
-        std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     }
     std::vector<Ref<Camera>>& order = cameraOrder_;
     order.clear();
@@ -245,7 +247,8 @@ void RenderSystem::drawCamera(Camera& camera, const std::vector<DrawItem>& items
         const View view = camera.view();
         Rasterizer raster(into, view);
         for (const DrawItem& item : items)
-            if (camera.cullingMask.contains(item.layer) && view.overlaps(item.min, item.max)) item.renderer->draw(raster);
+            if (camera.cullingMask.contains(item.layer) && view.overlaps(item.min, item.max))
+                item.renderer->draw(raster);
         for (const auto& v : videos_)
             if (v && v->targetCamera.get() == &camera && v->showsPicture()) v->drawPicture(raster);
     }
@@ -293,7 +296,8 @@ const Texture* RenderSystem::glyphTexture(const std::string& font, char32_t ch, 
         t = std::make_unique<Texture>(g.width, g.height);
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
-                t->setPixel(x, g.height - 1 - y, {255, 255, 255, g.pixels[static_cast<std::size_t>(y) * g.width + x]});
+                t->setPixel(x, g.height - 1 - y,
+                            {255, 255, 255, g.pixels[static_cast<std::size_t>(y) * g.width + x]});
     }
     return glyphs_.emplace(key, std::move(t)).first->second.get();
 }

@@ -120,7 +120,7 @@ private:
     std::vector<Ref<VideoPlayer>> videos_;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::uint64_t, std::shared_ptr<RenderTexture>> scratch_; // by camera sequence
-    std::map<GlyphKey, std::unique_ptr<Texture>> glyphs_;           // null for blank glyphs
+    std::map<GlyphKey, std::unique_ptr<Texture>> glyphs_;             // null for blank glyphs
     // Kept from frame to frame so that a frame allocates nothing for them once they have grown.
     std::unique_ptr<std::vector<DrawItem>> items_;
     std::vector<Ref<Camera>> cameraOrder_;

@@ -35,7 +35,8 @@ std::shared_ptr<Material> Renderer::sharedMaterial() const {
     if (sharedMaterialName.empty()) return shared_;
     if (!shared_ || sharedName_ != sharedMaterialName) {
         RenderSystem* rs = RenderSystem::current();
-        shared_ = rs ? rs->sharedMaterial(sharedMaterialName) : std::make_shared<Material>(sharedMaterialName);
+        shared_ =
+            rs ? rs->sharedMaterial(sharedMaterialName) : std::make_shared<Material>(sharedMaterialName);
         sharedName_ = sharedMaterialName;
     }
     return shared_;
@@ -51,7 +52,8 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
 Material& Renderer::material() {
     if (!instance_) {
         auto shared = sharedMaterial();
-        instance_ = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>("Sprites/Default");
+        instance_ =
+            shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>("Sprites/Default");
     }
     return *instance_;
 }
@@ -77,8 +79,8 @@ void MeshRenderer::draw(Rasterizer& target) const {
     if (drawer_) drawer_(target);
 }
 
-void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft, Vector2& lowerRight,
-               Vector2& upperLeft) {
+void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft,
+               Vector2& lowerRight, Vector2& upperLeft) {
     lowerLeft = t.transformPoint({localMin.x, localMin.y, 0});
     lowerRight = t.transformPoint({localMax.x, localMin.y, 0});
     upperLeft = t.transformPoint({localMin.x, localMax.y, 0});

@@ -20,7 +20,7 @@ class Rasterizer;
 // An axis-aligned box in world units.
 struct Bounds {
     Vector3 center;
-    Vector3 extents; // half the size
+    Vector3 extents;    // half the size
     bool valid = false; // false: the renderer has nothing to show
 
     Vector3 min() const { return center - extents; }
@@ -102,8 +102,8 @@ private:
 };
 
 // The world corners (lower left, lower right, upper left) of a local rectangle on a transform.
-void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft, Vector2& lowerRight,
-               Vector2& upperLeft);
+void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft,
+               Vector2& lowerRight, Vector2& upperLeft);
 // The bounds of a local rectangle on a transform, at the transform's depth.
 Bounds rectBounds(const Transform& t, Vector2 localMin, Vector2 localMax);
 

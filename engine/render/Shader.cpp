@@ -17,14 +17,15 @@ RowFunction copyRowPass(const Material&) { return copyRow; }
 class ShaderLibrary : public System {
 public:
     explicit ShaderLibrary(Engine&) {
-        shaders["Sprites/Default"] = Shader{"Sprites/Default", {[](const Material&) -> FragmentFunction {
-                                                return [](const Fragment& f) {
-                                                    const Color c = f.sampleMain();
-                                                    return Color(c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b,
-                                                                 c.a * f.tint.a);
-                                                };
-                                            }},
-                                            {copyRowPass}};
+        shaders["Sprites/Default"] =
+            Shader{"Sprites/Default",
+                   {[](const Material&) -> FragmentFunction {
+                       return [](const Fragment& f) {
+                           const Color c = f.sampleMain();
+                           return Color(c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b, c.a * f.tint.a);
+                       };
+                   }},
+                   {copyRowPass}};
         shaders["Hidden/BlitCopy"] = Shader{"Hidden/BlitCopy",
                                             {[](const Material&) -> FragmentFunction {
                                                 return [](const Fragment& f) { return f.sampleMain(); };
@@ -39,9 +40,7 @@ public:
 // Before the render system, whose materials look their shaders up.
 ENGINE_MODULE(ShaderLibrary, 1)
 
-ShaderLibrary& registry() {
-    return Engine::currentSystem<ShaderLibrary>();
-}
+ShaderLibrary& registry() { return Engine::currentSystem<ShaderLibrary>(); }
 
 } // namespace
 
@@ -62,7 +61,8 @@ const Rgba8* RowFragment::read(const Texture* t) const {
     row.resize(static_cast<std::size_t>(width));
     // The very uv the per-pixel form computes, so that both forms pick the same texels.
     const float iw = 1.0f / static_cast<float>(width);
-    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = texels[t->texelIndex({(x + 0.5f) * iw, v})];
+    for (int x = 0; x < width; ++x)
+        row[static_cast<std::size_t>(x)] = texels[t->texelIndex({(x + 0.5f) * iw, v})];
     return row.data();
 }
 

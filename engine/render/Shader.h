@@ -24,11 +24,11 @@ class Material;
 
 // What a pass sees of one pixel.
 struct Fragment {
-    Vector2 uv;                        // 0..1 over the sprite, or over the destination of a pass
-    Vector2 screen;                    // pixel centre in the target, in pixels
-    Color tint = Color::white();       // the renderer's colour; white for passes
-    const Texture* main = nullptr;     // the sprite's image or the pass's source; null for solid sprites
-    Color solid = Color::white();      // the colour of a solid sprite
+    Vector2 uv;                    // 0..1 over the sprite, or over the destination of a pass
+    Vector2 screen;                // pixel centre in the target, in pixels
+    Color tint = Color::white();   // the renderer's colour; white for passes
+    const Texture* main = nullptr; // the sprite's image or the pass's source; null for solid sprites
+    Color solid = Color::white();  // the colour of a solid sprite
 
     // The main texture at uv, or the solid colour.
     Color sampleMain() const { return main ? main->sample(uv) : solid; }

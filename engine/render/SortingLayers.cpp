@@ -28,9 +28,7 @@ void SortingLayers::set(std::vector<std::string> names) {
     Engine::currentSystem<SortingLayerWarnings>().reported.clear();
 }
 
-const std::vector<std::string>& SortingLayers::names() {
-    return data::Project::settings().sortingLayers;
-}
+const std::vector<std::string>& SortingLayers::names() { return data::Project::settings().sortingLayers; }
 
 int SortingLayers::rank(std::string_view name) {
     const std::vector<std::string>& list = names();

@@ -21,7 +21,7 @@ namespace engine::render {
 
 struct Sprite {
     std::string name;
-    float width = 1;  // world units
+    float width = 1; // world units
     float height = 1;
     float pixelsPerUnit = 100;
     Vector2 pivot{0.5f, 0.5f};

@@ -42,7 +42,8 @@ const SpriteRenderer::Placement* SpriteRenderer::placement() const {
     if (!s) return nullptr;
     const Transform& t = transform();
     const std::uint64_t version = t.version();
-    if (placed_.sprite == s && placed_.version == version && placed_.flipX == flipX_ && placed_.flipY == flipY_)
+    if (placed_.sprite == s && placed_.version == version && placed_.flipX == flipX_ &&
+        placed_.flipY == flipY_)
         return &placed_;
     Vector2 min, max;
     localRect(*s, min, max);

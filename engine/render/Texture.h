@@ -76,7 +76,9 @@ public:
     std::size_t texelIndex(Vector2 uv) const {
         const float fx = uv.x * static_cast<float>(width_), fy = uv.y * static_cast<float>(height_);
         const int x = fx <= 0 ? 0 : fx >= static_cast<float>(width_ - 1) ? width_ - 1 : static_cast<int>(fx);
-        const int y = fy <= 0 ? 0 : fy >= static_cast<float>(height_ - 1) ? height_ - 1 : static_cast<int>(fy);
+        const int y = fy <= 0                                 ? 0
+                      : fy >= static_cast<float>(height_ - 1) ? height_ - 1
+                                                              : static_cast<int>(fy);
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
     // Fills every pixel with one colour (at the next use of the pixels).
@@ -113,7 +115,8 @@ public:
     RenderTexture(int width, int height, int depthBits = 0, bool randomWrite = false);
 
     // A shared render texture; the usual way to make one that several owners keep.
-    static std::shared_ptr<RenderTexture> create(int width, int height, int depthBits = 0, bool randomWrite = false);
+    static std::shared_ptr<RenderTexture> create(int width, int height, int depthBits = 0,
+                                                 bool randomWrite = false);
 
     int depthBits() const { return depthBits_; }
     bool randomWrite() const { return randomWrite_; }

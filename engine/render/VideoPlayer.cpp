@@ -89,7 +89,8 @@ bool VideoPlayer::showsPicture() const {
 }
 
 void VideoPlayer::drawPicture(Rasterizer& target) const {
-    const float w = static_cast<float>(target.target().width()), h = static_cast<float>(target.target().height());
+    const float w = static_cast<float>(target.target().width()),
+                h = static_cast<float>(target.target().height());
     const float a = math::clamp01(targetCameraAlpha);
     Fragment frame;
     frame.solid = Color(0.05f, 0.05f, 0.06f, a);
@@ -97,7 +98,8 @@ void VideoPlayer::drawPicture(Rasterizer& target) const {
     const float progress = length_ > 0 ? static_cast<float>(time_ / length_) : 0.0f;
     Fragment bar;
     bar.solid = Color(0.6f, 0.6f, 0.6f, a);
-    target.drawQuadPixels({w * 0.1f, h * 0.08f}, {w * (0.1f + 0.8f * progress), h * 0.08f}, {w * 0.1f, h * 0.1f}, bar);
+    target.drawQuadPixels({w * 0.1f, h * 0.08f}, {w * (0.1f + 0.8f * progress), h * 0.08f},
+                          {w * 0.1f, h * 0.1f}, bar);
 }
 
 } // namespace engine::render

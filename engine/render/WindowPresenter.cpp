@@ -32,14 +32,16 @@ WindowPresenter::WindowPresenter(std::function<void()> resized) : resized_(std::
 
 WindowPresenter::~WindowPresenter() { close(); }
 
-bool WindowPresenter::open(const std::string& title, int width, int height, bool fullScreen, std::string& error) {
+bool WindowPresenter::open(const std::string& title, int width, int height, bool fullScreen,
+                           std::string& error) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,7 +73,8 @@ void WindowPresenter::show(const Texture& frame) {
         if (texture_ && SDL_LockTexture(tex(texture_), nullptr, &out, &pitch) == 0) {
             // Frame rows run bottom to top, the window's top to bottom: flipped here, row by row, as
             // they are copied anyway, rather than by the renderer, which is slow at it.
-            const auto w = static_cast<std::size_t>(frame.width()), h = static_cast<std::size_t>(frame.height());
+            const auto w = static_cast<std::size_t>(frame.width()),
+                       h = static_cast<std::size_t>(frame.height());
             const Rgba8* rows = frame.pixels().data();
             for (std::size_t y = 0; y < h; ++y)
                 std::memcpy(static_cast<unsigned char*>(out) + y * static_cast<std::size_t>(pitch),

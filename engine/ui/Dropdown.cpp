@@ -118,7 +118,8 @@ void Dropdown::show() {
         items_.push_back(&item);
     }
     if (value >= 0 && value < static_cast<int>(items_.size()))
-        if (EventSystem* es = EventSystem::current()) es->setSelected(items_[static_cast<std::size_t>(value)].get());
+        if (EventSystem* es = EventSystem::current())
+            es->setSelected(items_[static_cast<std::size_t>(value)].get());
 }
 
 void Dropdown::hide() {

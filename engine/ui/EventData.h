@@ -109,7 +109,8 @@ bool execute(GameObject* object, F&& f) {
 // The object or its nearest parent with an enabled handler H, or null.
 template <class H>
 GameObject* handlerInParents(GameObject* object) {
-    for (GameObject* g = object; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* g = object; g;
+         g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
         if (!g->activeInHierarchy()) continue;
         for (H* h : g->getComponents<H>())
             if (auto* c = dynamic_cast<Component*>(h); c && c->isActiveAndEnabled()) return g;

@@ -121,7 +121,8 @@ void StandaloneInputModule::processPointer(PointerEvent& p, bool pressed, bool r
 namespace {
 std::vector<GameObject*> chainOf(GameObject* g) {
     std::vector<GameObject*> out;
-    for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) out.push_back(g);
+    for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+        out.push_back(g);
     return out;
 }
 } // namespace
@@ -137,7 +138,8 @@ void StandaloneInputModule::updateHover(PointerEvent& p, GameObject* hit) {
     std::vector<Ref<GameObject>> next;
     p.pointerEnter = hit;
     for (GameObject* g : now) {
-        const bool was = std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == g; });
+        const bool was =
+            std::any_of(old.begin(), old.end(), [&](const Ref<GameObject>& r) { return r.get() == g; });
         if (!was) execute<PointerEnterHandler>(g, [&](PointerEnterHandler& h) { h.onPointerEnter(p); });
         next.emplace_back(g);
     }
@@ -152,7 +154,8 @@ void StandaloneInputModule::processPress(PointerEvent& p, GameObject* hit) {
     // A press elsewhere than on the selection clears it.
     if (EventSystem* es = eventSystem(); es && handlerInParents<SelectHandler>(hit) != es->selected())
         es->setSelected(nullptr);
-    GameObject* press = executeInParents<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.onPointerDown(p); });
+    GameObject* press =
+        executeInParents<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.onPointerDown(p); });
     if (!press) press = handlerInParents<PointerClickHandler>(hit);
     p.pointerPress = press;
     p.pointerDrag = handlerInParents<DragHandler>(hit);
@@ -218,14 +221,17 @@ bool StandaloneInputModule::sendNavigation() {
                  consecutiveMoves_ == 0;
     // The first repeat waits the repeat delay, the next ones come at the action rate.
     if (!allow) {
-        if (consecutiveMoves_ == 1) allow = now > previousActionTime_ + repeatDelay - 1e-6;
-        else allow = now > previousActionTime_ + 1.0 / std::max(inputActionsPerSecond, 0.001f) - 1e-6;
+        if (consecutiveMoves_ == 1)
+            allow = now > previousActionTime_ + repeatDelay - 1e-6;
+        else
+            allow = now > previousActionTime_ + 1.0 / std::max(inputActionsPerSecond, 0.001f) - 1e-6;
     }
     if (!allow) return used;
     AxisEvent e;
     e.moveVector = move;
-    e.moveDir = std::abs(move.x) > std::abs(move.y) ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
-                                                    : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
+    e.moveDir = std::abs(move.x) > std::abs(move.y)
+                    ? (move.x > 0 ? MoveDirection::Right : MoveDirection::Left)
+                    : (move.y > 0 ? MoveDirection::Up : MoveDirection::Down);
     execute<MoveHandler>(es->selected(), [&](MoveHandler& h) { h.onMove(e); });
     if (!similar) consecutiveMoves_ = 0;
     ++consecutiveMoves_;

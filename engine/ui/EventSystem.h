@@ -63,7 +63,8 @@ class BaseInputModule : public Component {
 // with a repeat delay and rate; submit and cancel by named buttons, sent to the selected object.
 class StandaloneInputModule : public BaseInputModule {
     ENGINE_COMPONENT(StandaloneInputModule, BaseInputModule)
-    ENGINE_FIELDS(horizontalAxis, verticalAxis, submitButton, cancelButton, inputActionsPerSecond, repeatDelay)
+    ENGINE_FIELDS(horizontalAxis, verticalAxis, submitButton, cancelButton, inputActionsPerSecond,
+                  repeatDelay)
 
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";

@@ -149,8 +149,8 @@ GlyphMetrics Font::glyph(char32_t cp, float pixelSize) const {
 
 float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
     if (data_.empty()) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&info_->stb, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&info_->stb, static_cast<int>(left), static_cast<int>(right))) *
            scale(pixelSize);
 }
 

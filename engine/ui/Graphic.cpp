@@ -17,7 +17,8 @@ bool Graphic::hitBy(Vector2 screen) const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
     bool raycaster = false;
     for (const Transform* t = &transform(); t && !raycaster; t = t->parent())
-        raycaster = t->gameObject().getComponent<Canvas>() && t->gameObject().getComponent<GraphicRaycaster>();
+        raycaster =
+            t->gameObject().getComponent<Canvas>() && t->gameObject().getComponent<GraphicRaycaster>();
     return raycaster && rectTransform().containsScreenPoint(screen);
 }
 

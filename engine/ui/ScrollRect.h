@@ -9,7 +9,11 @@
 
 namespace engine::ui {
 
-class ScrollRect : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler, public ScrollHandler {
+class ScrollRect : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler,
+                   public ScrollHandler {
     ENGINE_COMPONENT(ScrollRect, Component)
     ENGINE_FIELDS(content, viewport, horizontal, vertical, scrollSensitivity, onValueChanged)
 

@@ -13,7 +13,8 @@ bool Selectable::isInteractable() const { return interactable && isActiveAndEnab
 void Selectable::setInteractable(bool value) {
     interactable = value;
     if (!value && selected_)
-        if (EventSystem* es = EventSystem::current(); es && es->selected() == &gameObject()) es->setSelected(nullptr);
+        if (EventSystem* es = EventSystem::current(); es && es->selected() == &gameObject())
+            es->setSelected(nullptr);
     updateTint();
 }
 
@@ -119,10 +120,14 @@ void Selectable::updateTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
     Color c = normalColor;
-    if (!interactable) c = disabledColor;
-    else if (pressed_) c = pressedColor;
-    else if (hovered_) c = highlightedColor;
-    else if (selected_) c = selectedColor;
+    if (!interactable)
+        c = disabledColor;
+    else if (pressed_)
+        c = pressedColor;
+    else if (hovered_)
+        c = highlightedColor;
+    else if (selected_)
+        c = selectedColor;
     g->setTint(c);
 }
 

@@ -18,8 +18,8 @@ class Selectable : public Component,
                    public DeselectHandler,
                    public MoveHandler {
     ENGINE_COMPONENT(Selectable, Component)
-    ENGINE_FIELDS(interactable, navigationMode, selectOnUp, selectOnDown, selectOnLeft, selectOnRight, targetGraphic,
-                  normalColor, highlightedColor, pressedColor, selectedColor, disabledColor)
+    ENGINE_FIELDS(interactable, navigationMode, selectOnUp, selectOnDown, selectOnLeft, selectOnRight,
+                  targetGraphic, normalColor, highlightedColor, pressedColor, selectedColor, disabledColor)
 
     enum Navigation { None = 0, Horizontal = 1, Vertical = 2, Automatic = 3, Explicit = 4 };
 

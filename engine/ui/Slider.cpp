@@ -38,8 +38,10 @@ void Slider::updateVisuals() {
     const int axis = horizontal() ? 0 : 1;
     if (RectTransform* fill = fillRect.get()) {
         Vector2 lo{0, 0}, hi{1, 1};
-        if (reversed()) (axis == 0 ? lo.x : lo.y) = 1 - t;
-        else (axis == 0 ? hi.x : hi.y) = t;
+        if (reversed())
+            (axis == 0 ? lo.x : lo.y) = 1 - t;
+        else
+            (axis == 0 ? hi.x : hi.y) = t;
         fill->setAnchors(lo, hi);
     }
     if (RectTransform* handle = handleRect.get()) {

@@ -38,7 +38,8 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 void encodeUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) out += static_cast<char>(cp);
+    if (cp < 0x80)
+        out += static_cast<char>(cp);
     else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
         out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -56,8 +57,9 @@ void encodeUtf8(char32_t cp, std::string& out) {
 
 bool parseColor(std::string_view v, Color& out) {
     static const std::pair<const char*, Color> named[] = {
-        {"white", Color::white()}, {"black", Color::black()}, {"red", {1, 0, 0}},   {"green", {0, 0.5f, 0}},
-        {"blue", {0, 0, 1}},       {"yellow", {1, 1, 0}},     {"grey", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.65f, 0}},
+        {"white", Color::white()},    {"black", Color::black()}, {"red", {1, 0, 0}},
+        {"green", {0, 0.5f, 0}},      {"blue", {0, 0, 1}},       {"yellow", {1, 1, 0}},
+        {"grey", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.65f, 0}},
     };
     for (const auto& [name, c] : named)
         if (v == name) {
@@ -71,7 +73,10 @@ bool parseColor(std::string_view v, Color& out) {
         unsigned value = 0;
         for (std::size_t j = 1 + k * 2; j < 3 + k * 2; ++j) {
             const char h = v[j];
-            const int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            const int d = h >= '0' && h <= '9'   ? h - '0'
+                          : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                          : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                 : -1;
             if (d < 0) return false;
             value = value * 16 + static_cast<unsigned>(d);
         }
@@ -108,12 +113,16 @@ std::vector<Char> styledChars(const std::string& text, bool rich, Color color, f
                 } else {
                     const std::size_t eq = tag.find('=');
                     std::string_view name = tag.substr(0, eq);
-                    std::string_view value = eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
+                    std::string_view value =
+                        eq == std::string_view::npos ? std::string_view{} : tag.substr(eq + 1);
                     if (!value.empty() && value.front() == '"' && value.back() == '"' && value.size() >= 2)
                         value = value.substr(1, value.size() - 2);
-                    if (name == "b" && eq == std::string_view::npos) taken = (s.bold = true);
-                    else if (name == "i" && eq == std::string_view::npos) taken = (s.italic = true);
-                    else if (name == "color") taken = parseColor(value, s.color);
+                    if (name == "b" && eq == std::string_view::npos)
+                        taken = (s.bold = true);
+                    else if (name == "i" && eq == std::string_view::npos)
+                        taken = (s.italic = true);
+                    else if (name == "color")
+                        taken = parseColor(value, s.color);
                     else if (name == "size") {
                         auto n = io::parseDouble(value);
                         if (n && *n > 0) {
@@ -142,7 +151,8 @@ std::vector<Char> styledChars(const std::string& text, bool rich, Color color, f
 
 std::string Text::shownText() const {
     std::string out;
-    for (const Char& c : styledChars(text, richText, color, static_cast<float>(fontSize))) encodeUtf8(c.cp, out);
+    for (const Char& c : styledChars(text, richText, color, static_cast<float>(fontSize)))
+        encodeUtf8(c.cp, out);
     return out;
 }
 
@@ -150,7 +160,8 @@ TextLayout Text::layout() const { return layout(rectTransform().size()); }
 
 TextLayout Text::layout(Vector2 size) const {
     const Font& f = Font::named(font);
-    const std::vector<Char> chars = styledChars(text, richText, color, static_cast<float>(std::max(fontSize, 1)));
+    const std::vector<Char> chars =
+        styledChars(text, richText, color, static_cast<float>(std::max(fontSize, 1)));
     TextLayout out;
     out.glyphs.resize(chars.size());
 
@@ -195,7 +206,8 @@ TextLayout Text::layout(Vector2 size) const {
     float blockHeight = 0;
     for (std::size_t l = 0; l < lines; ++l) {
         float maxSize = static_cast<float>(std::max(fontSize, 1));
-        for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i) maxSize = std::max(maxSize, chars[i].size);
+        for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i)
+            maxSize = std::max(maxSize, chars[i].size);
         lineHeight[l] = f.lineHeight(maxSize) * lineSpacing;
         lineAscent[l] = f.ascent(maxSize);
         for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i)
@@ -210,7 +222,9 @@ TextLayout Text::layout(Vector2 size) const {
     float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockHeight) / 2 : r.y + blockHeight;
     for (std::size_t l = 0; l < lines; ++l) {
         const float baseline = top - lineAscent[l];
-        const float left = column == 0 ? r.x : column == 1 ? r.x + (r.width - lineWidth[l]) / 2 : r.x + r.width - lineWidth[l];
+        const float left = column == 0   ? r.x
+                           : column == 1 ? r.x + (r.width - lineWidth[l]) / 2
+                                         : r.x + r.width - lineWidth[l];
         for (std::size_t i = lineStart[l]; i < lineStart[l + 1]; ++i) {
             const Char& c = chars[i];
             GlyphQuad& q = out.glyphs[i];

@@ -23,7 +23,9 @@ UiSystem* UiSystem::current() {
     return e ? e->system<UiSystem>() : nullptr;
 }
 
-Vector2 UiSystem::screenToWorld(Vector2 screen) const { return screenToWorld_ ? screenToWorld_(screen) : screen; }
+Vector2 UiSystem::screenToWorld(Vector2 screen) const {
+    return screenToWorld_ ? screenToWorld_(screen) : screen;
+}
 
 void UiSystem::input() {
     layoutCanvases();
@@ -73,12 +75,14 @@ void UiSystem::layoutCanvases() {
 
 std::vector<UiSystem::Layer> UiSystem::layers() const {
     std::vector<Layer> out;
-    auto rank = [&](const Canvas& c) { return sortingLayerValue_ ? sortingLayerValue_(c.sortingLayerName) : 0; };
+    auto rank = [&](const Canvas& c) {
+        return sortingLayerValue_ ? sortingLayerValue_(c.sortingLayerName) : 0;
+    };
     // Depth-first over a canvas' subtree; a nested canvas that sorts on its own opens a layer of its own.
     std::function<void(GameObject&, std::size_t)> walk = [&](GameObject& g, std::size_t layer) {
         if (!g.activeInHierarchy()) return;
-        if (Canvas* c = g.getComponent<Canvas>(); c && c->isActiveAndEnabled() && c->sortsOnItsOwn() &&
-                                                  c != out[layer].canvas) {
+        if (Canvas* c = g.getComponent<Canvas>();
+            c && c->isActiveAndEnabled() && c->sortsOnItsOwn() && c != out[layer].canvas) {
             out.push_back({rank(*c), c->sortingOrder, out.size(), c, {}});
             layer = out.size() - 1;
         }

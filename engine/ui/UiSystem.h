@@ -34,7 +34,9 @@ public:
     // "pointer clicked" to the collider at a world point, if one is there (default: none is);
     void setClickColliderAt(std::function<void(Vector2)> fn) { clickColliderAt_ = std::move(fn); }
     // the rank of a sorting layer by name (default: 0 for every name).
-    void setSortingLayerValue(std::function<int(const std::string&)> fn) { sortingLayerValue_ = std::move(fn); }
+    void setSortingLayerValue(std::function<int(const std::string&)> fn) {
+        sortingLayerValue_ = std::move(fn);
+    }
 
     // Places every canvas over the current screen (see input::InputSystem::screenSize).
     void layoutCanvases();

@@ -131,8 +131,7 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(dump["frame"], 60);
     std::vector<std::string> scenes;
-    for (const auto& s : dump["scenes"])
-        scenes.push_back(s["name"]);
+    for (const auto& s : dump["scenes"]) scenes.push_back(s["name"]);
     EXPECT_THAT(scenes, ::testing::ElementsAre("KeptAcrossLoads", "2_Field", "Character"));
 
     auto object = [&](const std::string& scene, const std::string& path) {
@@ -172,8 +171,7 @@ TEST(StateDump, TheProgramWritesItAtExitAndRefusesAPlaceItCannotWrite) {
     testsupport::TempDir dir;
     {
         GameRun run({"--frames", "3", "--dump-state", dir.path() + "/state.json"});
-        while (!run.session().done())
-            run.session().step();
+        while (!run.session().done()) run.session().step();
         ASSERT_TRUE(run.session().finish());
     }
     EXPECT_THAT(io::readText(dir.path() + "/state.json").value_or(""), HasSubstr(R"("frame": 3)"));

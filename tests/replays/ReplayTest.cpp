@@ -42,8 +42,7 @@ bool readHeader(Replay& replay, std::string& error) {
         std::string key, word;
         words >> key;
         std::vector<std::string> values;
-        while (words >> word)
-            values.push_back(word);
+        while (words >> word) values.push_back(word);
         if (key == "options") {
             replay.options = values;
         } else if (key == "frames" && values.size() == 1) {
@@ -69,9 +68,7 @@ std::vector<Replay> recordings() {
 }
 
 // Names the recording when gtest shows a parameter.
-void PrintTo(const Replay& replay, std::ostream* out) {
-    *out << replay.path;
-}
+void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.path; }
 
 class Replays : public ::testing::TestWithParam<Replay> {};
 

@@ -41,9 +41,7 @@ SkeletonAnimation* BaseAnimationControllerSkeleton::meshRenderer() const {
     return _meshRenderer.get();
 }
 
-void BaseAnimationControllerSkeleton::OnSetVisible(bool visible) {
-    onVisChange.invoke(visible);
-}
+void BaseAnimationControllerSkeleton::OnSetVisible(bool visible) { onVisChange.invoke(visible); }
 
 bool BaseAnimationControllerSkeleton::CountsCompletion(const TrackEntry& entry) const {
     const AnimationState* state = animState();

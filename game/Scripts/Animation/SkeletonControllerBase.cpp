@@ -180,9 +180,7 @@ void SkeletonControllerBase::UpdateAnim() {
     if (SkeletonAnimation* skel = skelAnim.get()) skel->advance(0);
 }
 
-SkeletonAnimation* SkeletonControllerBase::skeleton() const {
-    return skelAnim.get();
-}
+SkeletonAnimation* SkeletonControllerBase::skeleton() const { return skelAnim.get(); }
 
 AnimationState* SkeletonControllerBase::animState() const {
     SkeletonAnimation* skel = skelAnim.get();

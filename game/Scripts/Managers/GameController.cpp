@@ -11,21 +11,22 @@
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Other/AppSettings.h"
 
-
 namespace Veskal {
 
 ENGINE_REGISTER(GameController)
 
 namespace {
 
-bool isClosingScene(const std::string& s) { return s == "Menu" || s == "EndScene" || s == "EndScene_credits"; }
+bool isClosingScene(const std::string& s) {
+    return s == "Menu" || s == "EndScene" || s == "EndScene_credits";
+}
 
 } // namespace
 
 GameController::GameController()
-    : _levels{{0, "Menu"},          {1, "2_Field"},        {2, "3_Buzz"},           {3, "4_Tube"},
-              {4, "5_Fest"},        {5, "6_Clinic"},       {6, "7_Rooftop"},        {7, "8_Bank"},
-              {8, "9_Flat"},        {9, "10_Greenhouse"},  {10, "11_Zoo"},          {11, "12_Street"},
+    : _levels{{0, "Menu"},          {1, "2_Field"},          {2, "3_Buzz"},    {3, "4_Tube"},
+              {4, "5_Fest"},        {5, "6_Clinic"},         {6, "7_Rooftop"}, {7, "8_Bank"},
+              {8, "9_Flat"},        {9, "10_Greenhouse"},    {10, "11_Zoo"},   {11, "12_Street"},
               {12, "13_Undercity"}, {13, "14_MilitaryBase"}, {14, "15_CSC"}} {}
 
 void GameController::awake() {
@@ -62,7 +63,8 @@ void GameController::LoadLevel() {
         Settings* settings = engine::findObjectOfType<Settings>();
         int recorded = settings ? settings->level : -1;
         if (recorded < 0 || recorded >= size) {
-            engine::Log::warning("[GameController] no level to continue: \"last\" and the settings name none.");
+            engine::Log::warning(
+                "[GameController] no level to continue: \"last\" and the settings name none.");
             return;
         }
         index = recorded;
@@ -128,7 +130,9 @@ void GameController::LSDone(engine::AsyncOperation& op) {
         }
 }
 
-void GameController::scnDone(engine::AsyncOperation& op) { op.completed.remove(this, &GameController::scnDone); }
+void GameController::scnDone(engine::AsyncOperation& op) {
+    op.completed.remove(this, &GameController::scnDone);
+}
 
 void GameController::charDone(engine::AsyncOperation&) {
     asyncCharacter = engine::SceneManager::loadSceneAsync("Character", engine::LoadSceneMode::Additive);

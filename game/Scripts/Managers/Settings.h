@@ -11,7 +11,19 @@
 namespace Veskal {
 
 enum class Lang { en = 0, ru = 1 };
-enum class SubLang { none = -1, en = 0, pl = 1, ge = 2, ru = 3, fra = 4, esp = 5, ukr = 6, jap = 7, chs = 8, cht = 9 };
+enum class SubLang {
+    none = -1,
+    en = 0,
+    pl = 1,
+    ge = 2,
+    ru = 3,
+    fra = 4,
+    esp = 5,
+    ukr = 6,
+    jap = 7,
+    chs = 8,
+    cht = 9
+};
 
 // The content of "data.json".
 struct GameData {

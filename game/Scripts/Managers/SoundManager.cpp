@@ -63,9 +63,7 @@ void SoundManager::stopListed(bool nofade) {
     }
 }
 
-void SoundManager::Step1() {
-    stopListed(true);
-}
+void SoundManager::Step1() { stopListed(true); }
 
 void SoundManager::Step2() {
     listed();
@@ -75,28 +73,21 @@ void SoundManager::Step2() {
     }
 }
 
-void SoundManager::StopAll() {
-    stopListed(false);
-}
+void SoundManager::StopAll() { stopListed(false); }
 
 void SoundManager::SetParameterForAll(const std::string& parameter, float value) {
-    for (const Listing& l : listed())
-        l.instance.setParameter(parameter, value);
+    for (const Listing& l : listed()) l.instance.setParameter(parameter, value);
 }
 
 void SoundManager::SetPitchForAll(float pitch) {
-    for (const Listing& l : listed())
-        l.instance.setPitch(pitch);
+    for (const Listing& l : listed()) l.instance.setPitch(pitch);
 }
 
 void SoundManager::SetVolumeForAll(float volume) {
-    for (const Listing& l : listed())
-        l.instance.setVolume(volume);
+    for (const Listing& l : listed()) l.instance.setVolume(volume);
 }
 
-void SoundManager::PresetVolume() {
-    SetVolumeForAll(MasterVolume());
-}
+void SoundManager::PresetVolume() { SetVolumeForAll(MasterVolume()); }
 
 float SoundManager::MasterVolume() const {
     const Settings* s = settings.get();

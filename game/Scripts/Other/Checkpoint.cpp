@@ -6,15 +6,14 @@
 #include "game/Scripts/Managers/LevelController.h"
 #include "game/Scripts/Other/AppSettings.h"
 
-
 namespace Veskal {
 
 ENGINE_REGISTER(Checkpoint)
 
 std::string CheckpointKey(const engine::Component& c) {
     engine::Scene* s = c.gameObject().scene();
-    return AppSettings::Key((s ? s->name() : std::string()) + "_chckp_" + AppSettings::PlacementHash(c.gameObject()) +
-                            ".json");
+    return AppSettings::Key((s ? s->name() : std::string()) + "_chckp_" +
+                            AppSettings::PlacementHash(c.gameObject()) + ".json");
 }
 
 void Checkpoint::Init() { filePath = CheckpointKey(*this); }

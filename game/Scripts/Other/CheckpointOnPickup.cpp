@@ -13,8 +13,8 @@ ENGINE_REGISTER(CheckpointOnPickup)
 void CheckpointOnPickup::Init() {
     filePath = CheckpointKey(*this);
     if (Collectable* c = col.get())
-        c->onInteract.add([this](ICharacterController* character, bool& answer) { answer = OnInteract(character); },
-                          this);
+        c->onInteract.add(
+            [this](ICharacterController* character, bool& answer) { answer = OnInteract(character); }, this);
 }
 
 void CheckpointOnPickup::update() {

@@ -26,7 +26,8 @@ std::string LevelObject::readRecordText(const std::string& key, bool& found) {
     std::string text = lc->_ReadAllText(key);
     found = lc->tmp >= 0;
     if (!found)
-        engine::Log::warning("[LevelObject] no record under '" + key + "'; '" + name() + "' keeps its state.");
+        engine::Log::warning("[LevelObject] no record under '" + key + "'; '" + name() +
+                             "' keeps its state.");
     return text;
 }
 

@@ -32,7 +32,9 @@ engine::Vector3 PlayerController::Position() const { return transform().position
 
 void PlayerController::SetDir(Direction dir) { currentDir = dir; }
 
-void PlayerController::ShiftPosition(engine::Vector3 delta) { transform().setPosition(transform().position() + delta); }
+void PlayerController::ShiftPosition(engine::Vector3 delta) {
+    transform().setPosition(transform().position() + delta);
+}
 
 void PlayerController::SetPosition(engine::Vector3 position) { transform().setPosition(position); }
 

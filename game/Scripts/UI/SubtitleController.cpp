@@ -14,9 +14,7 @@ namespace {
 constexpr float lineLifetime = 60;
 } // namespace
 
-std::string SubtitleController::line(const std::string& sound) {
-    return sound;
-}
+std::string SubtitleController::line(const std::string& sound) { return sound; }
 
 void SubtitleController::ReportSound(const std::string& sound) {
     const std::string shown = line(sound);

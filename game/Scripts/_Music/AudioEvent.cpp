@@ -23,9 +23,7 @@ std::string afterLastSlash(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 
@@ -43,9 +41,7 @@ AudioEvent& AudioEvent::operator=(const AudioEvent& other) {
     return *this;
 }
 
-AudioEvent::AudioEvent(AudioEvent&& other) noexcept {
-    takeOver(other);
-}
+AudioEvent::AudioEvent(AudioEvent&& other) noexcept { takeOver(other); }
 
 AudioEvent& AudioEvent::operator=(AudioEvent&& other) noexcept {
     if (this == &other) return *this;
@@ -54,9 +50,7 @@ AudioEvent& AudioEvent::operator=(AudioEvent&& other) noexcept {
     return *this;
 }
 
-AudioEvent::~AudioEvent() {
-    drop();
-}
+AudioEvent::~AudioEvent() { drop(); }
 
 void AudioEvent::takeOver(AudioEvent& other) noexcept {
     eventRef = std::move(other.eventRef);
@@ -205,21 +199,13 @@ void AudioEvent::Release() {
     relist();
 }
 
-void AudioEvent::SetParameter(const std::string& param, float val) {
-    instance.setParameter(param, val);
-}
+void AudioEvent::SetParameter(const std::string& param, float val) { instance.setParameter(param, val); }
 
-void AudioEvent::SetPitch(float pitch) {
-    instance.setPitch(pitch);
-}
+void AudioEvent::SetPitch(float pitch) { instance.setPitch(pitch); }
 
-void AudioEvent::SetVolume(float volume) {
-    instance.setVolume(volume);
-}
+void AudioEvent::SetVolume(float volume) { instance.setVolume(volume); }
 
-void AudioEvent::setProperty(int index, float value) {
-    instance.setProperty(index, value);
-}
+void AudioEvent::setProperty(int index, float value) { instance.setProperty(index, value); }
 
 bool AudioEvent::IsPlaying() {
     if (instance.playbackState() != PlaybackState::Stopped) return true;
@@ -227,29 +213,17 @@ bool AudioEvent::IsPlaying() {
     return false;
 }
 
-bool AudioEvent::IsPaused() const {
-    return instance.paused();
-}
+bool AudioEvent::IsPaused() const { return instance.paused(); }
 
-void AudioEvent::Pause() {
-    instance.setPaused(true);
-}
+void AudioEvent::Pause() { instance.setPaused(true); }
 
-void AudioEvent::unPause() {
-    instance.setPaused(false);
-}
+void AudioEvent::unPause() { instance.setPaused(false); }
 
-int AudioEvent::getTime() const {
-    return instance.timelinePosition();
-}
+int AudioEvent::getTime() const { return instance.timelinePosition(); }
 
-void AudioEvent::setTime(int time) {
-    instance.setTimelinePosition(time);
-}
+void AudioEvent::setTime(int time) { instance.setTimelinePosition(time); }
 
-void AudioEvent::TriggerCue() {
-    instance.triggerCue();
-}
+void AudioEvent::TriggerCue() { instance.triggerCue(); }
 
 void AudioEvent::CheckPosition() {
     engine::Transform* t = trans.get();
@@ -313,8 +287,7 @@ Result AudioEvent::DialogueEventCallback(CallbackType type, EventInstance eventI
     case CallbackType::Stopped:
         if (manager) manager->refreshPriority();
         return Result::Ok;
-    default:
-        return Result::Ok;
+    default: return Result::Ok;
     }
 }
 

@@ -102,7 +102,8 @@ TEST_F(AnimDataTest, InlineDataErrorsNameThePlace) {
         EXPECT_EQ(SkeletonData::fromJson(nlohmann::json::parse(c.json), "x.json"), nullptr) << c.json;
         EXPECT_EQ(warnings(c.line), 1) << c.line;
     }
-    EXPECT_EQ(ArmatureData::fromJson(nlohmann::json::parse(R"({"animations":[{"name":"a"}]})"), "a.json"), nullptr);
+    EXPECT_EQ(ArmatureData::fromJson(nlohmann::json::parse(R"({"animations":[{"name":"a"}]})"), "a.json"),
+              nullptr);
     EXPECT_EQ(warnings("a.json: animations[0]: 'duration' is required"), 1);
     EXPECT_EQ(AnimatorController::fromJson(
                   nlohmann::json::parse(R"({"states":[{"name":"a"}],"transitions":[{"from":"a","to":"a"}]})"),

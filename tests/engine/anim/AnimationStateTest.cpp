@@ -117,8 +117,9 @@ TEST_F(AnimationStateTest, AQueuedEmptyAnimationClearsTheTrackAfterItsDelay) {
     trace.take();
     quarters(1);
     EXPECT_EQ(state->current(2), nullptr) << "2 s after the face started, track 2 is empty";
-    EXPECT_THAT(trace.take(), ElementsAre("complete face", "interrupt face", "end face", "dispose face",
-                                          "start <empty>", "complete <empty>", "end <empty>", "dispose <empty>"));
+    EXPECT_THAT(trace.take(),
+                ElementsAre("complete face", "interrupt face", "end face", "dispose face", "start <empty>",
+                            "complete <empty>", "end <empty>", "dispose <empty>"));
 }
 
 TEST_F(AnimationStateTest, EmptyAnimationWithAMixEndsTheTrackAfterTheMix) {
@@ -169,7 +170,8 @@ TEST_F(AnimationStateTest, AWrittenTrackTimeSkipsWhatLiesBetweenAndTimeScaleZero
     state->update(0);
     walk->setTrackTime(0.5f);
     state->update(0.25f);
-    EXPECT_THAT(trace.lines, ElementsAre("start walk", "event step 2 0 right")) << "the step at 0.25 s was skipped";
+    EXPECT_THAT(trace.lines, ElementsAre("start walk", "event step 2 0 right"))
+        << "the step at 0.25 s was skipped";
     quarters(3);
     trace.take();
     // Back to the mirrored point of the loop: going backwards raises nothing.
@@ -237,7 +239,8 @@ TEST_F(AnimationStateTest, NamedEventsCarryTheirPayloadsInTimeOrderEntryHandlers
     state->setAnimation(1, "wave", false);
     trace.take();
     state->update(0);
-    EXPECT_THAT(trace.take(), ElementsAre("event begin 0 0 ")) << "an event at the start fires on the first update";
+    EXPECT_THAT(trace.take(), ElementsAre("event begin 0 0 "))
+        << "an event at the start fires on the first update";
     state->update(0.5f);
     state->update(0.5f);
     EXPECT_THAT(trace.take(), ElementsAre("event step 1 0.5 left", "event step 2 0 right", "complete walk",
@@ -265,7 +268,9 @@ TEST_F(AnimationStateTest, HandlersMayRemoveThemselvesAndChangeTracks) {
     EXPECT_EQ(always, 3);
 
     // A completion handler that starts the next animation on the same track, as controllers do.
-    state->setAnimation(0, "pick", false)->onComplete.add([&](TrackEntry&) { state->setAnimation(0, "run", true); });
+    state->setAnimation(0, "pick", false)->onComplete.add([&](TrackEntry&) {
+        state->setAnimation(0, "run", true);
+    });
     quarters(1);
     trace.take();
     state->update(0.25f);

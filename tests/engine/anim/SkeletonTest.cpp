@@ -50,13 +50,16 @@ TEST_F(SkeletonTest, FlipMirrorsTheWorldPoseHorizontally) {
 
 TEST_F(SkeletonTest, SkinsSetTheAttachmentsTheyNameAndRefuseUnknownNames) {
     Skeleton s(hero());
-    auto attachments = [&] { return std::vector<std::string>{s.slots()[0].attachment, s.slots()[1].attachment}; };
+    auto attachments = [&] {
+        return std::vector<std::string>{s.slots()[0].attachment, s.slots()[1].attachment};
+    };
     EXPECT_EQ(s.skinName(), "");
     EXPECT_THAT(attachments(), ::testing::ElementsAre("body", ""));
     EXPECT_TRUE(s.setSkin("Black"));
     EXPECT_THAT(attachments(), ::testing::ElementsAre("body_black", "hat_black"));
     EXPECT_TRUE(s.setSkin("Red"));
-    EXPECT_THAT(attachments(), ::testing::ElementsAre("body_red", "")) << "a slot the skin leaves out shows its setup";
+    EXPECT_THAT(attachments(), ::testing::ElementsAre("body_red", ""))
+        << "a slot the skin leaves out shows its setup";
     EXPECT_FALSE(s.setSkin("Blue"));
     EXPECT_EQ(warnings("no skin 'Blue'"), 1);
     EXPECT_EQ(s.skinName(), "Red");
@@ -110,7 +113,8 @@ TEST_F(SkeletonTest, AFollowerSharesTheSourceBonesIndexForIndex) {
     auto source = std::make_unique<Skeleton>(hero());
     Skeleton follower(twinData);
     ASSERT_TRUE(follower.shareBonesOf(*source));
-    for (std::size_t i = 0; i < source->bones().size(); ++i) EXPECT_EQ(follower.bones()[i], source->bones()[i]);
+    for (std::size_t i = 0; i < source->bones().size(); ++i)
+        EXPECT_EQ(follower.bones()[i], source->bones()[i]);
     source->findBone("hip")->x = 2;
     source->updateWorldTransform();
     expectNear(follower.bones()[3]->worldPosition(), {2, 18});
@@ -153,8 +157,8 @@ TEST_F(SkeletonTest, ComponentFieldsComeFromData) {
     ASSERT_NE(type, nullptr);
     std::vector<std::string> names;
     for (const auto& f : type->fields) names.push_back(f.name);
-    EXPECT_THAT(names, ::testing::ElementsAre("skeletonName", "animationName", "loop", "timeScale", "initialSkin",
-                                              "initialFlipX", "renderer"));
+    EXPECT_THAT(names, ::testing::ElementsAre("skeletonName", "animationName", "loop", "timeScale",
+                                              "initialSkin", "initialFlipX", "renderer"));
     GameObject& g = GameObject::create("Broken");
     auto& anim = g.addComponent<SkeletonAnimation>();
     EXPECT_FALSE(anim.initialize("badparent"));

@@ -62,8 +62,9 @@ protected:
                 SoundInfo info;
                 Sound sound;
                 if (audio().getSoundInfo(key, &info) == Result::Ok &&
-                    audio().createSound(info, SoundMode::LoopNormal | SoundMode::CreateCompressedSample |
-                                                  SoundMode::NonBlocking,
+                    audio().createSound(info,
+                                        SoundMode::LoopNormal | SoundMode::CreateCompressedSample |
+                                            SoundMode::NonBlocking,
                                         &sound) == Result::Ok) {
                     p.programmerSound->sound = sound;
                     p.programmerSound->subsoundIndex = info.subsoundIndex;

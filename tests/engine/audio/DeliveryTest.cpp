@@ -62,7 +62,8 @@ TEST_F(Delivery, CallbacksArriveOnlyInTheAudioStepOfTheFrame) {
     line.stop(StopMode::Immediate);
     driver.setEnabled(false);
     frame();
-    EXPECT_EQ(callsOf(CallbackType::CreateProgrammerSound).size(), callsOf(CallbackType::DestroyProgrammerSound).size());
+    EXPECT_EQ(callsOf(CallbackType::CreateProgrammerSound).size(),
+              callsOf(CallbackType::DestroyProgrammerSound).size());
     EXPECT_EQ(audio().soundCount(), 0);
 }
 

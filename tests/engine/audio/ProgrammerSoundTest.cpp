@@ -89,7 +89,7 @@ TEST_P(NoSound, InstrumentLastsNoTimeAndIsDestroyedInTheSameUpdate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, NoSound,
-                         ::testing::Values(SilentCase{"event:/VO/Missing", Result::Ok},          // key not in a table
+                         ::testing::Values(SilentCase{"event:/VO/Missing", Result::Ok}, // key not in a table
                                            SilentCase{"event:/VO/Line", Result::EventNotFound})); // declined
 
 TEST_F(ProgrammerSound, SoundGivenWithAnErrorResultIsReleasedByTheSystem) {
@@ -146,7 +146,8 @@ TEST_F(ProgrammerSound, SoundsKeepTheirModeAndRefuseBadInput) {
     SoundInfo info;
     ASSERT_EQ(audio().getSoundInfo("fall", &info), Result::Ok);
     Sound s;
-    ASSERT_EQ(audio().createSound(info, SoundMode::CreateCompressedSample | SoundMode::NonBlocking, &s), Result::Ok);
+    ASSERT_EQ(audio().createSound(info, SoundMode::CreateCompressedSample | SoundMode::NonBlocking, &s),
+              Result::Ok);
     EXPECT_TRUE(hasMode(s.mode(), SoundMode::NonBlocking));
     EXPECT_EQ(s.length(), 250);
     EXPECT_EQ(s.release(), Result::Ok);

@@ -47,8 +47,8 @@ TEST_F(Spatial, ListenerDistanceAndDistancePropertiesSetTheHeardVolume) {
         float distance;
         float minimum, maximum; // -1: the event's own
         float heard;
-    } cases[] = {{0.5f, -1, -1, 1}, {1, -1, -1, 1}, {11, -1, -1, 0}, {20, -1, -1, 0},
-                 {3, 2, -1, 1 - 1 / 9.0f}, {15, -1, 21, 0.3f}};
+    } cases[] = {{0.5f, -1, -1, 1}, {1, -1, -1, 1},           {11, -1, -1, 0},
+                 {20, -1, -1, 0},   {3, 2, -1, 1 - 1 / 9.0f}, {15, -1, 21, 0.3f}};
     for (const auto& c : cases) {
         step.setProperty(3, c.minimum);
         step.setProperty(4, c.maximum);

@@ -153,10 +153,12 @@ TEST_F(Timeline, OneShotReportsItsSoundAndMarkerAndStopsAtItsEnd) {
     frame(17); // 1000 ms
     std::vector<std::pair<CallbackType, int>> seen;
     for (const Call& c : calls)
-        if (c.type != CallbackType::Created && c.type != CallbackType::Starting && c.type != CallbackType::Started)
+        if (c.type != CallbackType::Created && c.type != CallbackType::Starting &&
+            c.type != CallbackType::Started)
             seen.push_back({c.type, c.frame});
-    EXPECT_THAT(seen, ElementsAre(std::pair{CallbackType::SoundPlayed, 3}, std::pair{CallbackType::TimelineMarker, 5},
-                                  std::pair{CallbackType::SoundStopped, 7}, std::pair{CallbackType::Stopped, 17}));
+    EXPECT_THAT(
+        seen, ElementsAre(std::pair{CallbackType::SoundPlayed, 3}, std::pair{CallbackType::TimelineMarker, 5},
+                          std::pair{CallbackType::SoundStopped, 7}, std::pair{CallbackType::Stopped, 17}));
     EXPECT_EQ(callsOf(CallbackType::SoundPlayed)[0].name, "step");
     EXPECT_EQ(callsOf(CallbackType::TimelineMarker)[0].name, "hit");
     EXPECT_EQ(step.playbackState(), PlaybackState::Stopped);

@@ -65,12 +65,10 @@ TEST(AnimationCurve, UsesLeftOutAndRightInTangentsScaledByTheInterval) {
 
 TEST(AnimationCurve, EmptySingleAndSteppedCurves) {
     const AnimationCurve empty;
-    for (const float t : {-1.0f, 0.0f, 5.0f})
-        EXPECT_EQ(empty.evaluate(t), 0.0f);
+    for (const float t : {-1.0f, 0.0f, 5.0f}) EXPECT_EQ(empty.evaluate(t), 0.0f);
 
     const AnimationCurve single({{2, 7, 3, 3}});
-    for (const float t : {-1.0f, 2.0f, 9.0f})
-        EXPECT_EQ(single.evaluate(t), 7.0f);
+    for (const float t : {-1.0f, 2.0f, 9.0f}) EXPECT_EQ(single.evaluate(t), 7.0f);
 
     const float inf = std::numeric_limits<float>::infinity();
     const AnimationCurve stepped({{0, 1, 0, inf}, {1, 5, inf, 0}});
@@ -102,8 +100,7 @@ TEST(AnimationCurve, KeysStayInTimeOrder) {
     EXPECT_EQ(curve.addKey(Keyframe{1, 12, 4, 5}), 4);
     const float times[] = {-1, 0, 1, 1, 1, 1.5f, 2, 9};
     ASSERT_EQ(curve.keys().size(), 8u);
-    for (std::size_t i = 0; i < curve.keys().size(); ++i)
-        EXPECT_EQ(curve.keys()[i].time, times[i]) << i;
+    for (std::size_t i = 0; i < curve.keys().size(); ++i) EXPECT_EQ(curve.keys()[i].time, times[i]) << i;
     EXPECT_EQ(curve.keys()[4], (Keyframe{1, 12, 4, 5}));
     EXPECT_EQ(curve.keys()[5], (Keyframe{1.5f, 15, 0, 0}));
 

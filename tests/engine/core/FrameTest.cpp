@@ -91,7 +91,8 @@ TEST_F(Frame, PhasesRunInTheDocumentedOrder) {
     auto& p = GameObject::create("P").addComponent<PhaseProbe>();
     frames(2);
     // Fixed updates only reach started components, so the first frame has none.
-    EXPECT_THAT(p.seen, ElementsAre("start", "update", "late", "fixed", "update", "routine", "late", "endOfFrame"));
+    EXPECT_THAT(p.seen,
+                ElementsAre("start", "update", "late", "fixed", "update", "routine", "late", "endOfFrame"));
 }
 
 } // namespace

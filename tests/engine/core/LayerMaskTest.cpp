@@ -23,10 +23,8 @@ TEST_F(LayerMaskTest, DefaultNamesRoundTrip) {
         EXPECT_EQ(LayerMask::layerToName(c.layer), c.name);
         EXPECT_EQ(LayerMask::nameToLayer(c.name), c.layer);
     }
-    for (const int unnamed : {3, 6, 7, 31})
-        EXPECT_EQ(LayerMask::layerToName(unnamed), "") << unnamed;
-    for (const int outside : {-1, 32, 1000})
-        EXPECT_EQ(LayerMask::layerToName(outside), "") << outside;
+    for (const int unnamed : {3, 6, 7, 31}) EXPECT_EQ(LayerMask::layerToName(unnamed), "") << unnamed;
+    for (const int outside : {-1, 32, 1000}) EXPECT_EQ(LayerMask::layerToName(outside), "") << outside;
     for (const char* unknown : {"", "Player", "default", "UI ", "Ignore"})
         EXPECT_EQ(LayerMask::nameToLayer(unknown), -1) << '"' << unknown << '"';
 }
@@ -58,8 +56,7 @@ TEST_F(LayerMaskTest, BitHelpers) {
     const LayerMask mask{(1u << 0) | (1u << 9) | (1u << 31)};
     for (int layer = 0; layer < LayerMask::layerCount; ++layer)
         EXPECT_EQ(mask.contains(layer), layer == 0 || layer == 9 || layer == 31) << layer;
-    for (const int outside : {-1, 32, 64})
-        EXPECT_FALSE(mask.contains(outside)) << outside;
+    for (const int outside : {-1, 32, 64}) EXPECT_FALSE(mask.contains(outside)) << outside;
 
     EXPECT_EQ((LayerMask{0b0011u} | LayerMask{0b0110u}), LayerMask{0b0111u});
     EXPECT_NE(LayerMask{1u}, LayerMask{2u});

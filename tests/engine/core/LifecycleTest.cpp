@@ -28,7 +28,8 @@ protected:
     static std::vector<std::string> of(const std::string& label) {
         std::vector<std::string> out;
         for (const auto& s : trace())
-            if (s.rfind(label + ".", 0) == 0 && s != label + ".fixedUpdate") out.push_back(s.substr(label.size() + 1));
+            if (s.rfind(label + ".", 0) == 0 && s != label + ".fixedUpdate")
+                out.push_back(s.substr(label.size() + 1));
         return out;
     }
 };
@@ -44,8 +45,9 @@ TEST_F(Lifecycle, CallsRunInOrderAndDestroyWaitsForTheEndOfTheFrame) {
     EXPECT_TRUE(ref) << "destroy takes effect at the end of the frame";
     engine().step();
     EXPECT_FALSE(ref);
-    EXPECT_THAT(trace(), ElementsAre("r.awake", "r.onEnable", "a.start", "a.update", "a.lateUpdate",
-                                     "a.fixedUpdate", "a.update", "a.lateUpdate", "a.onDisable", "a.onDestroy"));
+    EXPECT_THAT(trace(),
+                ElementsAre("r.awake", "r.onEnable", "a.start", "a.update", "a.lateUpdate", "a.fixedUpdate",
+                            "a.update", "a.lateUpdate", "a.onDisable", "a.onDestroy"));
 }
 
 TEST_F(Lifecycle, StartWaitsUntilAnInactiveObjectIsFirstActivated) {

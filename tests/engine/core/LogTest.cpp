@@ -31,8 +31,7 @@ std::string readFile(const fs::path& path) {
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
@@ -141,8 +140,7 @@ TEST_F(LogTest, EchoOnStandardErrorFollowsTheSwitch) {
 TEST_F(LogTest, CapturesNestAndEndInAnyOrder) {
     const auto messages = [](const Log::Capture& capture) {
         std::string all;
-        for (const engine::LogLine& line : capture.lines())
-            all += line.message;
+        for (const engine::LogLine& line : capture.lines()) all += line.message;
         return all;
     };
     auto outer = std::make_unique<Log::Capture>();

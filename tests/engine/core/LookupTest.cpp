@@ -47,7 +47,8 @@ TEST_F(Lookup, ByTypeAndInterfaceWithAndWithoutInactive) {
         return out;
     };
     EXPECT_THAT(labels(findObjectsOfType<coretest::Recorder>()), ElementsAre("level", "character"));
-    EXPECT_THAT(labels(findObjectsOfType<coretest::Recorder>(true)), ElementsAre("level", "hidden", "character"));
+    EXPECT_THAT(labels(findObjectsOfType<coretest::Recorder>(true)),
+                ElementsAre("level", "hidden", "character"));
     EXPECT_EQ(findObjectOfType<coretest::Recorder>()->label, "level");
     EXPECT_EQ(findObjectsOfType<Component>().size(), 7u) << "an interface or base type finds every match";
 }

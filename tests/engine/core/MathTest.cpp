@@ -36,8 +36,8 @@ TEST(Math, ModuloKeepsTheSignOfTheDividendAndIsExact) {
     struct Case {
         float a, b, out;
     };
-    const Case cases[] = {{5.5f, 2, 1.5f}, {-5.5f, 2, -1.5f}, {7, -3, 1}, {-7, -3, -1},
-                          {6, 3, 0},       {0.1f, 1, 0.1f},   {359.5f, 360, 359.5f}, {725, 360, 5}};
+    const Case cases[] = {{5.5f, 2, 1.5f}, {-5.5f, 2, -1.5f},     {7, -3, 1},   {-7, -3, -1}, {6, 3, 0},
+                          {0.1f, 1, 0.1f}, {359.5f, 360, 359.5f}, {725, 360, 5}};
     for (const Case& c : cases) EXPECT_EQ(math::modulo(c.a, c.b), c.out) << c.a << " mod " << c.b;
     EXPECT_EQ(math::modulo(1e10, 3.0), 1.0);
     EXPECT_TRUE(std::isnan(math::modulo(1.0f, 0.0f)));
@@ -47,9 +47,8 @@ TEST(Math, RepeatWrapsIntoThePeriod) {
     struct Case {
         float t, length, out;
     };
-    const Case cases[] = {{5.5f, 2, 1.5f}, {-0.5f, 2, 1.5f},  {4, 2, 0},
-                          {-4, 2, 0},      {0.25f, 1, 0.25f}, {370, 360, 10},
-                          {-1e-8f, 360, 0}, {3, 0, 0}};
+    const Case cases[] = {{5.5f, 2, 1.5f},   {-0.5f, 2, 1.5f}, {4, 2, 0},        {-4, 2, 0},
+                          {0.25f, 1, 0.25f}, {370, 360, 10},   {-1e-8f, 360, 0}, {3, 0, 0}};
     for (const Case& c : cases)
         EXPECT_NEAR(math::repeat(c.t, c.length), c.out, 1e-5f) << c.t << " % " << c.length;
     EXPECT_LT(math::repeat(-1e-8f, 360), 360.0f) << "the period is half-open";

@@ -16,8 +16,7 @@ constexpr int draws = 20000;
 
 std::vector<int> intSequence(int n) {
     std::vector<int> values;
-    for (int i = 0; i < n; ++i)
-        values.push_back(Random::range(0, 1000000));
+    for (int i = 0; i < n; ++i) values.push_back(Random::range(0, 1000000));
     return values;
 }
 
@@ -42,8 +41,7 @@ TEST(Random, SequencesArePinned) {
     for (const Case& c : cases) {
         Random::seed(c.seed);
         EXPECT_EQ(Random::state(), c.state) << c.seed;
-        for (const int expected : c.firstHundreds)
-            EXPECT_EQ(Random::range(0, 100), expected) << c.seed;
+        for (const int expected : c.firstHundreds) EXPECT_EQ(Random::range(0, 100), expected) << c.seed;
     }
 }
 
@@ -88,8 +86,7 @@ TEST(Random, IntRangeCoversBoundsAndExcludesMax) {
         }
         // Every value comes out with about its share.
         const double share = static_cast<double>(draws) / static_cast<double>(hits.size());
-        for (const int h : hits)
-            EXPECT_NEAR(h, share, share * 0.1) << c.min << ".." << c.max;
+        for (const int h : hits) EXPECT_NEAR(h, share, share * 0.1) << c.min << ".." << c.max;
     }
     for (int i = 0; i < draws; ++i) {
         const int v = Random::range(INT_MIN, INT_MAX);
@@ -154,8 +151,7 @@ TEST(Random, InsideUnitCircleIsUniformOverTheDisc) {
         sumX += p.x;
         sumY += p.y;
     }
-    for (const int q : quadrants)
-        EXPECT_NEAR(q, draws / 4, draws / 40);
+    for (const int q : quadrants) EXPECT_NEAR(q, draws / 4, draws / 40);
     // Uniform over the area puts a quarter inside half the radius (a uniform radius would put half).
     EXPECT_NEAR(innerHalf, draws / 4, draws / 40);
     EXPECT_NEAR(sumX / draws, 0.0, 0.02);

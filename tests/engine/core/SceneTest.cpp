@@ -97,7 +97,8 @@ TEST_F(Scenes, ALevelThenAnAdditiveSceneCompleteInRequestOrder) {
     ASSERT_EQ(SceneManager::loadedScenes().size(), 2u);
     EXPECT_EQ(SceneManager::activeScene()->name(), "Level");
     // Objects are awake before the completion handler runs; start follows in the same frame.
-    EXPECT_THAT(coretest::trace(), ::testing::IsSupersetOf({"level.awake", "character.awake", "level.start"}));
+    EXPECT_THAT(coretest::trace(),
+                ::testing::IsSupersetOf({"level.awake", "character.awake", "level.start"}));
 }
 
 TEST_F(Scenes, UnloadCompletesAtTheNextPhaseAndSingleLoadsReplaceAllButKeptObjects) {

@@ -64,7 +64,8 @@ TEST_F(Transforms, WorldPoseComposesPositionRotationAndScale) {
 
 TEST_F(Transforms, RotationIsReportedIn0To360) {
     Transform& t = GameObject::create("T").transform();
-    for (auto [set, expect] : std::vector<std::pair<float, float>>{{-90, 270}, {450, 90}, {0, 0}, {359.5f, 359.5f}}) {
+    for (auto [set, expect] :
+         std::vector<std::pair<float, float>>{{-90, 270}, {450, 90}, {0, 0}, {359.5f, 359.5f}}) {
         t.setLocalEulerZ(set);
         EXPECT_NEAR(t.localEulerZ(), expect, 1e-3f) << set;
     }

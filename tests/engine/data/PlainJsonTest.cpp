@@ -100,9 +100,7 @@ Everything changed() {
     return e;
 }
 
-TEST(PlainJson, WritesEveryKindExactly) {
-    EXPECT_EQ(data::toJson(Everything{}), everythingJson);
-}
+TEST(PlainJson, WritesEveryKindExactly) { EXPECT_EQ(data::toJson(Everything{}), everythingJson); }
 
 TEST(PlainJson, RoundTripsEveryKind) {
     for (const Everything& original : {Everything{}, changed()}) {

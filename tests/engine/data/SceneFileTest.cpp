@@ -317,8 +317,7 @@ TEST_F(SceneFile, BadDataFailsWithOneLineNamingThePlaceAndLeavesNothingAlive) {
         EXPECT_TRUE(r.roots.empty());
         EXPECT_THAT(r.error, ::testing::StartsWith("scenes/Bad.json: "));
         EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
-        for (const char* m : c.mentions)
-            EXPECT_THAT(r.error, HasSubstr(m));
+        for (const char* m : c.mentions) EXPECT_THAT(r.error, HasSubstr(m));
         EXPECT_EQ(Object::liveCount(), before);
     }
 }
@@ -345,10 +344,8 @@ TEST_F(SceneFile, MalformedOrMissingFilesNameTheFileAndThePosition) {
 
     const std::string deep = [] {
         std::string text = R"({"objects":[)";
-        for (int i = 0; i < 400; ++i)
-            text += R"({"children":[)";
-        for (int i = 0; i < 400; ++i)
-            text += "]}";
+        for (int i = 0; i < 400; ++i) text += R"({"children":[)";
+        for (int i = 0; i < 400; ++i) text += "]}";
         return text + "]}";
     }();
     r = data::buildObjects(nlohmann::json::parse(deep), "deep.json");

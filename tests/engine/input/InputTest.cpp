@@ -17,16 +17,43 @@ namespace {
 
 TEST(KeyCodes, CodesAndNamesMatchBothWays) {
     const std::vector<std::pair<int, const char*>> table = {
-        {8, "Backspace"},     {9, "Tab"},           {13, "Return"},          {27, "Escape"},
-        {32, "Space"},        {37, "Percent"},      {48, "Alpha0"},          {57, "Alpha9"},
-        {91, "LeftBracket"},  {97, "A"},            {122, "Z"},              {127, "Delete"},
-        {256, "Keypad0"},     {266, "KeypadPeriod"}, {271, "KeypadEnter"},   {272, "KeypadEquals"},
-        {273, "UpArrow"},     {274, "DownArrow"},   {275, "RightArrow"},     {276, "LeftArrow"},
-        {277, "Insert"},      {281, "PageDown"},    {282, "F1"},             {296, "F15"},
-        {300, "Numlock"},     {303, "RightShift"},  {304, "LeftShift"},      {308, "LeftAlt"},
-        {323, "Mouse0"},      {329, "Mouse6"},      {330, "JoystickButton0"}, {335, "JoystickButton5"},
-        {337, "JoystickButton7"}, {349, "JoystickButton19"}, {350, "Joystick1Button0"},
-        {373, "Joystick2Button3"}, {509, "Joystick8Button19"},
+        {8, "Backspace"},
+        {9, "Tab"},
+        {13, "Return"},
+        {27, "Escape"},
+        {32, "Space"},
+        {37, "Percent"},
+        {48, "Alpha0"},
+        {57, "Alpha9"},
+        {91, "LeftBracket"},
+        {97, "A"},
+        {122, "Z"},
+        {127, "Delete"},
+        {256, "Keypad0"},
+        {266, "KeypadPeriod"},
+        {271, "KeypadEnter"},
+        {272, "KeypadEquals"},
+        {273, "UpArrow"},
+        {274, "DownArrow"},
+        {275, "RightArrow"},
+        {276, "LeftArrow"},
+        {277, "Insert"},
+        {281, "PageDown"},
+        {282, "F1"},
+        {296, "F15"},
+        {300, "Numlock"},
+        {303, "RightShift"},
+        {304, "LeftShift"},
+        {308, "LeftAlt"},
+        {323, "Mouse0"},
+        {329, "Mouse6"},
+        {330, "JoystickButton0"},
+        {335, "JoystickButton5"},
+        {337, "JoystickButton7"},
+        {349, "JoystickButton19"},
+        {350, "Joystick1Button0"},
+        {373, "Joystick2Button3"},
+        {509, "Joystick8Button19"},
     };
     for (const auto& [code, name] : table) {
         EXPECT_EQ(keyName(static_cast<KeyCode>(code)), name) << code;
@@ -138,7 +165,8 @@ TEST_F(InputFrames, GamepadAxesHaveADeadZoneAndNamedButtonsTheirKeys) {
 }
 
 TEST_F(InputFrames, ProjectAxesIncludeTheMenuSet) {
-    for (const char* name : {"Horizontal", "Vertical", "MenuHorizontal", "MenuVertical", "GPHorizontal", "Submit", "Cancel"})
+    for (const char* name :
+         {"Horizontal", "Vertical", "MenuHorizontal", "MenuVertical", "GPHorizontal", "Submit", "Cancel"})
         EXPECT_TRUE(in().hasAxis(name)) << name;
     EXPECT_EQ(log_->count(LogLevel::Warning), 0);
 }
@@ -178,7 +206,8 @@ TEST_F(InputFrames, ReplayDrivesKeysAndTouchesOnExactFrames) {
     for (int f = 1; f <= 7; ++f) {
         frames(1);
         const int phase = Input::touchCount() ? static_cast<int>(Input::getTouch(0).phase) : -1;
-        seen.emplace_back(Input::getKeyDown(KeyCode::Space), Input::getKeyUp(KeyCode::Space), Input::touchCount(), phase);
+        seen.emplace_back(Input::getKeyDown(KeyCode::Space), Input::getKeyUp(KeyCode::Space),
+                          Input::touchCount(), phase);
         texts.push_back(Input::inputString());
         if (f == 5) {
             EXPECT_EQ(Input::getTouch(0).deltaPosition, Vector2(30, 0));
@@ -187,9 +216,13 @@ TEST_F(InputFrames, ReplayDrivesKeysAndTouchesOnExactFrames) {
     }
     using TP = TouchPhase;
     const std::vector<std::tuple<bool, bool, int, int>> expected = {
-        {false, false, 0, -1}, {false, false, 0, -1}, {true, false, 0, -1},
-        {false, false, 1, static_cast<int>(TP::Began)}, {false, true, 1, static_cast<int>(TP::Moved)},
-        {false, false, 1, static_cast<int>(TP::Ended)}, {false, false, 0, -1}};
+        {false, false, 0, -1},
+        {false, false, 0, -1},
+        {true, false, 0, -1},
+        {false, false, 1, static_cast<int>(TP::Began)},
+        {false, true, 1, static_cast<int>(TP::Moved)},
+        {false, false, 1, static_cast<int>(TP::Ended)},
+        {false, false, 0, -1}};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(texts[5], "a \"b\"");
     EXPECT_FALSE(in().replaying());
@@ -231,7 +264,8 @@ TEST_F(InputFrames, ARecordingReplaysTheSameFrames) {
     ASSERT_TRUE(in().stopRecording());
     const auto text = io::readText(path);
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, "2 key down F1\n2 mouse move 10.5 20.0\n3 text \"x\\u000a\"\n3 pad axis 2 3 -0.25\n3 touch began 4 1.0 2.0\n");
+    EXPECT_EQ(*text, "2 key down F1\n2 mouse move 10.5 20.0\n3 text \"x\\u000a\"\n3 pad axis 2 3 -0.25\n3 "
+                     "touch began 4 1.0 2.0\n");
     std::vector<RecordedEvent> parsed;
     ASSERT_TRUE(parseRecording(*text, parsed, error)) << error;
     EXPECT_EQ(formatRecording(parsed), *text);

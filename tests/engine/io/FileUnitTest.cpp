@@ -34,8 +34,7 @@ protected:
 
     bool save(const std::string& version) {
         std::vector<io::FileContent> contents;
-        for (const std::string& f : files_)
-            contents.push_back({f, io::fileName(f) + " " + version});
+        for (const std::string& f : files_) contents.push_back({f, io::fileName(f) + " " + version});
         return io::replaceTogether(journal_, contents);
     }
     // The version every file holds, or "mixed".

@@ -94,8 +94,7 @@ TEST_F(FilesTest, WritesThatCannotHappenFailCleanly) {
 TEST_F(FilesTest, ConcurrentWritersNeverMixContent) {
     constexpr int writers = 8;
     std::vector<std::string> contents;
-    for (int i = 0; i < writers; ++i)
-        contents.push_back(std::string(20000, static_cast<char>('a' + i)));
+    for (int i = 0; i < writers; ++i) contents.push_back(std::string(20000, static_cast<char>('a' + i)));
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
     for (int i = 0; i < writers; ++i) {
@@ -105,8 +104,7 @@ TEST_F(FilesTest, ConcurrentWritersNeverMixContent) {
                     ++failures;
         });
     }
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
     const auto final = io::readText(path("shared.txt"));
     ASSERT_TRUE(final);
@@ -213,10 +211,8 @@ TEST_F(FilesTest, AWriteRemovesTheFoldersStaleTemporariesOnly) {
         "save.json.tmp." + dead + ".x",                 // not a temporary's name
         "notes.damaged",
     };
-    for (const auto& name : stale)
-        ASSERT_TRUE(io::appendText(path(name), "partial"));
-    for (const auto& name : kept)
-        ASSERT_TRUE(io::appendText(path(name), "keep"));
+    for (const auto& name : stale) ASSERT_TRUE(io::appendText(path(name), "partial"));
+    for (const auto& name : kept) ASSERT_TRUE(io::appendText(path(name), "keep"));
     ASSERT_TRUE(io::writeTextAtomic(path("save.json"), "new"));
     std::vector<std::string> expected = kept;
     expected.push_back("save.json");

@@ -32,8 +32,7 @@ TEST(Md5, KnownVectors) {
     for (const Case& c : cases) {
         EXPECT_EQ(io::md5Hex(c.input), c.hex) << c.input;
         std::string upper = c.hex;
-        for (char& ch : upper)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_EQ(io::md5Hex(c.input, true), upper) << c.input;
     }
 }

@@ -5,9 +5,9 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -79,18 +79,15 @@ const FloatCase floatCases[] = {
 };
 
 void expectFormatsAreLocaleFree() {
-    for (const GeneralCase& c : generalCases())
-        EXPECT_EQ(io::formatGeneral15(c.value), c.text) << c.text;
-    for (const FloatCase& c : floatCases)
-        EXPECT_EQ(io::formatFloatShortest(c.value), c.text) << c.text;
+    for (const GeneralCase& c : generalCases()) EXPECT_EQ(io::formatGeneral15(c.value), c.text) << c.text;
+    for (const FloatCase& c : floatCases) EXPECT_EQ(io::formatFloatShortest(c.value), c.text) << c.text;
     EXPECT_EQ(io::formatDoubleShortest(0.25), "0.25");
     EXPECT_EQ(io::parseDouble("1.5"), 1.5);
     EXPECT_EQ(io::parseDouble("1,5"), std::nullopt);
 }
 
 TEST(NumberText, General15Table) {
-    for (const GeneralCase& c : generalCases())
-        EXPECT_EQ(io::formatGeneral15(c.value), c.text) << c.text;
+    for (const GeneralCase& c : generalCases()) EXPECT_EQ(io::formatGeneral15(c.value), c.text) << c.text;
 }
 
 TEST(NumberText, FloatShortestTableRoundTrips) {
@@ -115,8 +112,7 @@ TEST(NumberText, DoubleShortestTable) {
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
-    for (const GeneralCase& c : cases)
-        EXPECT_EQ(io::formatDoubleShortest(c.value), c.text);
+    for (const GeneralCase& c : cases) EXPECT_EQ(io::formatDoubleShortest(c.value), c.text);
 }
 
 // Plain-record JSON readers parse floats as doubles, so the text must survive that path too.
@@ -186,7 +182,8 @@ protected:
         GTEST_SKIP() << "no locale with a decimal comma is available";
     }
     static bool trySwitch() {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"})
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"})
             if (std::setlocale(LC_ALL, name) && std::localeconv()->decimal_point[0] == ',') return true;
         return false;
     }
@@ -196,8 +193,6 @@ private:
     std::string previous_;
 };
 
-TEST_F(CommaLocale, FormatsAndParsesIgnoreTheLocale) {
-    expectFormatsAreLocaleFree();
-}
+TEST_F(CommaLocale, FormatsAndParsesIgnoreTheLocale) { expectFormatsAreLocaleFree(); }
 
 } // namespace

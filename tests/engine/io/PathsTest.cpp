@@ -14,12 +14,10 @@ namespace {
 class PathsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : variables)
-            saved_.push_back(read(name));
+        for (const char* name : variables) saved_.push_back(read(name));
     }
     void TearDown() override {
-        for (std::size_t i = 0; i < std::size(variables); ++i)
-            set(variables[i], saved_[i]);
+        for (std::size_t i = 0; i < std::size(variables); ++i) set(variables[i], saved_[i]);
         io::setUserRootOverride("");
         io::setDataPath("");
     }
@@ -79,8 +77,7 @@ TEST(PathText, JoinUsesExactlyOneSeparator) {
         {"a", "/abs/b", "/abs/b"},
         {"a/b", "c/d.json", "a/b/c/d.json"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(io::join(c.a, c.b), c.joined) << c.a << " + " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(io::join(c.a, c.b), c.joined) << c.a << " + " << c.b;
 }
 
 TEST(PathText, ParentAndFileNameSplitAtLastSlash) {

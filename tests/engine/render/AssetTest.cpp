@@ -140,8 +140,7 @@ TEST_F(Assets, FontsAreReadOnlyFromTheDataFolderAndTheSystemFontFolders) {
         {"NoSuchFont", "[Font] no font named 'NoSuchFont'"}};
     for (const auto& c : standIns) {
         log_->clear();
-        for (int frame = 0; frame < 3; ++frame)
-            EXPECT_EQ(&ui::Font::named(c.name), &ui::Font::defaultFont());
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(&ui::Font::named(c.name), &ui::Font::defaultFont());
         EXPECT_EQ(log_->count(c.warning), 1) << c.name;
         EXPECT_EQ(log_->lines().size(), 1u) << c.name;
     }

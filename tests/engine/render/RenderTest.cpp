@@ -87,7 +87,8 @@ protected:
 
     // The screen pixel under a world point of the camera at the origin.
     Rgba8 probe(Vector2 world) const {
-        return system->screen().pixel(static_cast<int>(80 + world.x * 20), static_cast<int>(50 + world.y * 20));
+        return system->screen().pixel(static_cast<int>(80 + world.x * 20),
+                                      static_cast<int>(50 + world.y * 20));
     }
 
     void drawnFrame() {
@@ -122,13 +123,13 @@ TEST_F(Render, SortsByLayerThenOrderThenDepthInAGroup) {
         Vector2 at;
         Rgba8 expected;
     } probes[] = {
-        {{0.75f, 0}, red},   {{-0.25f, 0}, green}, {{-0.9f, 0}, blue}, {{1.9f, 0}, red},
-        {{-3, 0}, green},    {{0.25f, 1.5f}, blue}, {{1.2f, 1.5f}, red}, {{3.5f, -2}, black},
+        {{0.75f, 0}, red}, {{-0.25f, 0}, green},  {{-0.9f, 0}, blue},  {{1.9f, 0}, red},
+        {{-3, 0}, green},  {{0.25f, 1.5f}, blue}, {{1.2f, 1.5f}, red}, {{3.5f, -2}, black},
     };
     for (const auto& p : probes) {
         const Rgba8 got = probe(p.at);
-        EXPECT_EQ(got, p.expected) << "at " << p.at.x << "," << p.at.y << " got " << int(got.r) << " " << int(got.g)
-                                   << " " << int(got.b);
+        EXPECT_EQ(got, p.expected) << "at " << p.at.x << "," << p.at.y << " got " << int(got.r) << " "
+                                   << int(got.g) << " " << int(got.b);
     }
 }
 
@@ -204,13 +205,15 @@ TEST_F(Render, HooksRunOncePerFrameHeadlessWithoutPixelWork) {
     GameObject& owner = GameObject::create("Owner");
     auto& probe = owner.addComponent<VisibilityProbe>();
     int calls = 0;
-    cam.addPostRender([&](RenderTexture& source, RenderTexture& destination) {
-        ++calls;
-        EXPECT_EQ(destination.width(), 160);
-        EXPECT_EQ(source.height(), 100);
-        // Game state may change in a hook.
-        if (calls == 2) GameObject::create("MadeInHook");
-    }, &probe);
+    cam.addPostRender(
+        [&](RenderTexture& source, RenderTexture& destination) {
+            ++calls;
+            EXPECT_EQ(destination.width(), 160);
+            EXPECT_EQ(source.height(), 100);
+            // Game state may change in a hook.
+            if (calls == 2) GameObject::create("MadeInHook");
+        },
+        &probe);
     sprite("Red", {0, 0});
     frames(3);
     EXPECT_EQ(calls, 3);
@@ -428,7 +431,8 @@ TEST_F(Render, LinesParticlesTilemapsAndText) {
     EXPECT_EQ(probe({-2.5f, 0.5f}), blue);
     int lit = 0;
     for (int x = 0; x < 160; ++x)
-        for (int y = 40; y < 60; ++y) lit += system->screen().pixel(x, y).r > 200 && system->screen().pixel(x, y).g > 200;
+        for (int y = 40; y < 60; ++y)
+            lit += system->screen().pixel(x, y).r > 200 && system->screen().pixel(x, y).g > 200;
     EXPECT_GT(lit, 20);
 }
 

@@ -28,9 +28,12 @@ std::shared_ptr<Texture> pattern(int w, int h, int seed) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int i = (x * 37 + y * 101 + seed * 53) % 256;
-            const std::uint8_t alpha = (x + y + seed) % 4 == 0 ? 255 : (x + y + seed) % 4 == 1 ? 0 : static_cast<std::uint8_t>(i);
-            t->setPixel(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                               static_cast<std::uint8_t>((i * 7) % 256), alpha});
+            const std::uint8_t alpha = (x + y + seed) % 4 == 0   ? 255
+                                       : (x + y + seed) % 4 == 1 ? 0
+                                                                 : static_cast<std::uint8_t>(i);
+            t->setPixel(x, y,
+                        {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                         static_cast<std::uint8_t>((i * 7) % 256), alpha});
         }
     return t;
 }
@@ -71,9 +74,10 @@ TEST_F(ShaderRowPass, GivesThePixelsOfThePerPixelForm) {
     struct Case {
         const char* shader;
         const Texture* source;
-    } cases[] = {{"Sprites/Default", same.get()}, {"Sprites/Default", smaller.get()}, {"Hidden/BlitCopy", larger.get()},
-                 {"Hidden/BlitCopy", nullptr},    {"Test/RowMix", same.get()},      {"Test/RowMix", smaller.get()},
-                 {"Test/RowMix", larger.get()},   {"No/SuchShader", same.get()}};
+    } cases[] = {{"Sprites/Default", same.get()},   {"Sprites/Default", smaller.get()},
+                 {"Hidden/BlitCopy", larger.get()}, {"Hidden/BlitCopy", nullptr},
+                 {"Test/RowMix", same.get()},       {"Test/RowMix", smaller.get()},
+                 {"Test/RowMix", larger.get()},     {"No/SuchShader", same.get()}};
     for (const Case& c : cases) {
         Material m(c.shader);
         m.setTexture("_Other", pattern(w + 3, h - 2, 4));
@@ -86,9 +90,10 @@ TEST_F(ShaderRowPass, GivesThePixelsOfThePerPixelForm) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const Rgba8 p = perPixel.pixel(x, y), r = byRows.pixel(x, y);
-                ASSERT_EQ(p, r) << c.shader << " source " << (c.source ? c.source->width() : 0) << " at " << x << ","
-                                << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " " << int(p.a)
-                                << " vs " << int(r.r) << " " << int(r.g) << " " << int(r.b) << " " << int(r.a);
+                ASSERT_EQ(p, r) << c.shader << " source " << (c.source ? c.source->width() : 0) << " at " << x
+                                << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " "
+                                << int(p.a) << " vs " << int(r.r) << " " << int(r.g) << " " << int(r.b) << " "
+                                << int(r.a);
             }
     }
     // A pass with no row form stays per-pixel, and blit still draws it (blits draw in frames that draw).
@@ -214,10 +219,12 @@ TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
                 const double a = (vy * px - vx * py) / det, b = (-uy * px + ux * py) / det;
                 // Centres a hair from an edge may go either way.
                 const double margin = 1e-5;
-                if (std::abs(a) < margin || std::abs(a - 1) < margin || std::abs(b) < margin || std::abs(b - 1) < margin)
+                if (std::abs(a) < margin || std::abs(a - 1) < margin || std::abs(b) < margin ||
+                    std::abs(b - 1) < margin)
                     continue;
                 const bool inside = a > 0 && a < 1 && b > 0 && b < 1;
-                ASSERT_EQ(target.pixel(x, y).a == 255, inside) << "quad at " << q.o.x << " pixel " << x << "," << y;
+                ASSERT_EQ(target.pixel(x, y).a == 255, inside)
+                    << "quad at " << q.o.x << " pixel " << x << "," << y;
             }
     }
 }
@@ -276,7 +283,9 @@ TEST_F(SpritePlacement, BoundsFollowParentsFlipsAndSprites) {
     Sprites::add(wide);
     auto& r = child.addComponent<SpriteRenderer>();
     r.setSprite("Wide");
-    auto near = [](Vector3 a, Vector3 b) { return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f; };
+    auto near = [](Vector3 a, Vector3 b) {
+        return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f;
+    };
     EXPECT_TRUE(near(r.bounds().min(), {1, 0, 0}));
     EXPECT_TRUE(near(r.bounds().max(), {3, 1, 0}));
     parent.transform().setPosition({10, 5, 0});

@@ -3,6 +3,8 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -11,8 +13,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;
@@ -129,7 +129,8 @@ TEST_F(Ui, AClickBoundInDataCallsTheRegisteredMethodWithItsArgument) {
 
 TEST_F(Ui, NavigationMovesTheSelectionWithRepeatDelayAndRate) {
     std::vector<Button*> column;
-    for (int i = 0; i < 4; ++i) column.push_back(&element<Button>("B" + std::to_string(i), {0, 150.0f - 100.0f * i}, {100, 40}));
+    for (int i = 0; i < 4; ++i)
+        column.push_back(&element<Button>("B" + std::to_string(i), {0, 150.0f - 100.0f * i}, {100, 40}));
     Button& side = element<Button>("Side", {300, 150}, {100, 40});
     events->setSelected(&column[0]->gameObject());
     frames(1);

@@ -40,7 +40,8 @@ protected:
     }
 
     // A character driven by controller type C over a skeleton; the skeleton updates before it.
-    template <class C> C& character(const std::string& data = "boy") {
+    template <class C>
+    C& character(const std::string& data = "boy") {
         engine::GameObject& root = engine::GameObject::create("Boy");
         skeletonChild(root, data);
         return root.addComponent<C>();
@@ -49,9 +50,9 @@ protected:
     // Seconds of frames.
     void run(float seconds) { frames(static_cast<int>(seconds * 32 + 0.5f)); }
     // Runs frames until the condition holds (at most `limit` seconds); false when it never did.
-    template <class F> bool runUntil(F condition, float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * 32) && !condition(); ++i)
-            frames(1);
+    template <class F>
+    bool runUntil(F condition, float limit = 5) {
+        for (int i = 0; i < static_cast<int>(limit * 32) && !condition(); ++i) frames(1);
         return condition();
     }
 

@@ -37,7 +37,8 @@ protected:
     }
     // The time from the start of a counted "pick" to its callback, when it replaces "walk" three
     // quarters into its loop with a mix of 0.5 s, so that walk completes while it mixes out.
-    template <class C> float mixOutCallbackDelay(C& c) {
+    template <class C>
+    float mixOutCallbackDelay(C& c) {
         AnimationState& st = *c.skeleton()->state();
         c.SetState("walk");
         runUntil([&] { return playing(st) == "walk"; });
@@ -390,11 +391,11 @@ TEST_F(SkeletonController, LegacyTwinHasNoVisibilityCallbackAndQueuesNoFaceEnd) 
 }
 
 // Scene files set the fields by name on either controller, and both list them in one order.
-template <class C> void expectFieldsFromData() {
+template <class C>
+void expectFieldsFromData() {
     SCOPED_TRACE(C::staticType().name);
     std::vector<std::string> names;
-    for (const auto& [declaring, field] : C::staticType().allFields())
-        names.push_back(field->name);
+    for (const auto& [declaring, field] : C::staticType().allFields()) names.push_back(field->name);
     EXPECT_THAT(names, ElementsAre("controlsPlayer", "blendTime", "armatureObject", "skelAnim",
                                    "currentState", "currentDir", "nextState", "whenNextChange", "playTimes",
                                    "currentPlayTimes", "waitingEnd", "endState", "canChange"));

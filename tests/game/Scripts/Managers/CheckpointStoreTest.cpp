@@ -72,8 +72,7 @@ struct KillLevel {
     store.save(1);
     const char ready = 'r';
     if (::write(readyPipe, &ready, 1) != 1) ::_exit(2);
-    for (int version = 2;; ++version)
-        store.save(version);
+    for (int version = 2;; ++version) store.save(version);
 }
 
 // The version a file holds: the first number in it, or -1 when it is missing or not whole JSON.
@@ -190,8 +189,7 @@ TEST_F(CheckpointStore, FilesThatAreNoCheckpointAreKeptAsideAndTheLevelStartsFre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* s : {"_a", "_c", "_a.damaged", "_c.damaged"})
-            io::remove(base + s);
+        for (const char* s : {"_a", "_c", "_a.damaged", "_c.damaged"}) io::remove(base + s);
         store->save(7);
         c.damage(base);
         log_->clear();

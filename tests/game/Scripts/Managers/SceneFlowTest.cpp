@@ -110,7 +110,8 @@ TEST_F(SceneFlow, ASecondRequestDuringTheWindDownRestartsTheCount) {
         sm.look();
     }
     ASSERT_EQ(sm.calls.size(), 2u);
-    EXPECT_EQ(sm.calls[1], "Step1@" + std::to_string(restart + 1)) << "sounds are stopped again on the new frame 2";
+    EXPECT_EQ(sm.calls[1], "Step1@" + std::to_string(restart + 1))
+        << "sounds are stopped again on the new frame 2";
     EXPECT_EQ(gc.currentscene, "EndScene");
 }
 
@@ -121,10 +122,12 @@ TEST_F(SceneFlow, NewGameReachesTheFirstLevelWithThePlayerAndItsFirstCheckpoint)
     EXPECT_EQ(gc.currentlevel, 1);
     EXPECT_TRUE(findWithTag("Player"));
     EXPECT_EQ(lastFile(), R"({"n":1})");
-    EXPECT_EQ(file("2_Field_a"),
-              R"({"List":["A-A/2_Field_Player.json","A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json"]})");
-    EXPECT_EQ(file("2_Field_c"),
-              R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}","{\"done\":false}"]})");
+    EXPECT_EQ(
+        file("2_Field_a"),
+        R"({"List":["A-A/2_Field_Player.json","A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json"]})");
+    EXPECT_EQ(
+        file("2_Field_c"),
+        R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}","{\"done\":false}"]})");
 }
 
 TEST_F(SceneFlow, TargetActivationWaitsForTheProgressGate) {

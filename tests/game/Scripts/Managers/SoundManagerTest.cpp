@@ -62,13 +62,11 @@ protected:
     // The instances the registry reaches, in its order.
     std::vector<EventInstance> listed() const {
         std::vector<EventInstance> out;
-        for (const SoundManager::Listing& l : sm->listed())
-            out.push_back(l.instance);
+        for (const SoundManager::Listing& l : sm->listed()) out.push_back(l.instance);
         return out;
     }
     void seconds(float s) {
-        for (float t = 0; t < s; t += 0.25f)
-            engine().step(0.25);
+        for (float t = 0; t < s; t += 0.25f) engine().step(0.25);
     }
 
     SoundManager* sm = nullptr;
@@ -79,11 +77,9 @@ TEST_F(Sounds, TheRegistryFollowsCopiedAndMovedRecordsAndForgetsDestroyedOwners)
     auto& gone = GameObject::create("Gone").addComponent<Speaker>();
     auto& kept = GameObject::create("Kept").addComponent<Speaker>();
     // A list that grows after its events were listed moves them: the listings go with them.
-    for (int i = 0; i < 8; ++i)
-        kept.addLine("event:/VO/Boy/i_need_a_key");
+    for (int i = 0; i < 8; ++i) kept.addLine("event:/VO/Boy/i_need_a_key");
     std::vector<EventInstance> expected{gone.hum.instance, kept.hum.instance};
-    for (const AudioEvent& line : kept.lines)
-        expected.push_back(line.instance);
+    for (const AudioEvent& line : kept.lines) expected.push_back(line.instance);
     EXPECT_EQ(listed(), expected);
 
     const AudioEvent copy = kept.lines[3];
@@ -126,8 +122,7 @@ TEST_F(Sounds, TheRegistryFollowsCopiedAndMovedRecordsAndForgetsDestroyedOwners)
     kept.lines[0].Release();
     sm->Step2();
     EXPECT_FALSE(kept.hum.CheckInit());
-    for (const AudioEvent& line : kept.lines)
-        EXPECT_FALSE(line.CheckInit());
+    for (const AudioEvent& line : kept.lines) EXPECT_FALSE(line.CheckInit());
     engine().step();
     EXPECT_EQ(AudioSystem::current()->instanceCount(), 0);
     kept.lines[0].Init();
@@ -160,8 +155,7 @@ TEST_F(Sounds, PlayGlobalSoundPlaysEveryRowOfTheNameUnlessStillPlaying) {
     ASSERT_EQ(m.events.size(), 3u);
     auto playing = [&] {
         std::vector<bool> p;
-        for (const SoundManager::Row& row : m.globalSounds)
-            p.push_back(!stopped(row.audioEvent));
+        for (const SoundManager::Row& row : m.globalSounds) p.push_back(!stopped(row.audioEvent));
         return p;
     };
     m.PlayGlobalSound("nothing");

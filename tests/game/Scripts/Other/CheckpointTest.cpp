@@ -50,8 +50,10 @@ protected:
 
 TEST(PlacementHash, NameAndPositionGiveAStableKey) {
     EXPECT_EQ(AppSettings::PlacementHash("Checkpoint", 10, 2), "0B2B364AD28B45DD774B0118E00948DF");
-    EXPECT_EQ(AppSettings::PlacementHash("Checkpoint", 10, 2), AppSettings::PlacementHash("Checkpoint", 10, 2));
-    EXPECT_NE(AppSettings::PlacementHash("Checkpoint", 10, 2), AppSettings::PlacementHash("Checkpoint", 11, 2));
+    EXPECT_EQ(AppSettings::PlacementHash("Checkpoint", 10, 2),
+              AppSettings::PlacementHash("Checkpoint", 10, 2));
+    EXPECT_NE(AppSettings::PlacementHash("Checkpoint", 10, 2),
+              AppSettings::PlacementHash("Checkpoint", 11, 2));
     EXPECT_NE(AppSettings::PlacementHash("Checkpoint", 10, 2), AppSettings::PlacementHash("Other", 10, 2));
     EXPECT_EQ(AppSettings::GetHashString("a"), "0CC175B9C0F1B6A831C399E269772661");
 }
@@ -104,7 +106,8 @@ TEST_F(Checkpoints, PlayerSavedInThePastComesBackInThePast) {
     lc->Init(false);
     player->SetPosition({5, -97, 0});
     lc->Save();
-    EXPECT_THAT(file("_c"), ::testing::HasSubstr(R"(\"position\":{\"x\":5.0,\"y\":3.0,\"z\":0.0},\"inFuture\":false)"));
+    EXPECT_THAT(file("_c"),
+                ::testing::HasSubstr(R"(\"position\":{\"x\":5.0,\"y\":3.0,\"z\":0.0},\"inFuture\":false)"));
     player->SetPosition({1, 1, 0});
     ASSERT_TRUE(lc->Load());
     EXPECT_FALSE(gm.InPresent());
@@ -122,7 +125,8 @@ TEST_F(Checkpoints, DamagedFilesStartTheLevelFreshAndMissingRecordsKeepTheInitSt
         int warnings;
         bool freshStart;
     };
-    const std::string key = AppSettings::Key("T_Level_chckp_" + AppSettings::PlacementHash("Checkpoint", 10, 2) + ".json");
+    const std::string key =
+        AppSettings::Key("T_Level_chckp_" + AppSettings::PlacementHash("Checkpoint", 10, 2) + ".json");
     const std::string goodKeys = R"({"List":[")" + key + R"("]})";
     const Case cases[] = {
         {"missing files", nullptr, nullptr, 1, true},

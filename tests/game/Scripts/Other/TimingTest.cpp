@@ -91,7 +91,7 @@ TEST(Lerper, RampsClampsSnapsAndEnds) {
     };
     Lerper l(0, 2);
     const Step steps[] = {
-        {false, 1.0f, 0.5f, false}, {false, 1.0f, 1.0f, true}, {false, 5.0f, 1.0f, true},
+        {false, 1.0f, 0.5f, false}, {false, 1.0f, 1.0f, true},  {false, 5.0f, 1.0f, true},
         {true, 0.0f, 1.0f, false},  {true, 0.5f, 0.75f, false}, {true, 10.0f, 0.0f, true},
     };
     for (const Step& s : steps) {

@@ -55,7 +55,8 @@ protected:
     std::vector<std::string> played() const {
         std::vector<std::string> names;
         for (const SoundManager::Row& row : sound->globalSounds)
-            if (row.audioEvent.instance.playbackState() != audio::PlaybackState::Stopped) names.push_back(row.name);
+            if (row.audioEvent.instance.playbackState() != audio::PlaybackState::Stopped)
+                names.push_back(row.name);
         return names;
     }
     CamManager* cam = nullptr;

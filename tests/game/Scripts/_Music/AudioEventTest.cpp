@@ -34,8 +34,7 @@ protected:
     AudioSystem& audio() { return *AudioSystem::current(); }
     // Runs frames of a quarter second each.
     void seconds(float s) {
-        for (float t = 0; t < s; t += 0.25f)
-            engine().step(0.25);
+        for (float t = 0; t < s; t += 0.25f) engine().step(0.25);
     }
     static bool stopped(const AudioEvent& ev) {
         return ev.instance.playbackState() == PlaybackState::Stopped;
@@ -43,8 +42,7 @@ protected:
     // The instances the sound manager has listed, in its order.
     std::vector<EventInstance> listed() const {
         std::vector<EventInstance> out;
-        for (const SoundManager::Listing& l : sm->listed())
-            out.push_back(l.instance);
+        for (const SoundManager::Listing& l : sm->listed()) out.push_back(l.instance);
         return out;
     }
 
@@ -169,8 +167,7 @@ TEST_F(AudioEvents, YieldSoundsAreRefusedExactlyWhileAPrioritySoundPlays) {
     AudioEvent important("event:/VO/Test/long");
     AudioEvent plain("event:/SFX/UI/UI_Click");
     AudioEvent yield("event:/SFX/UI/UI_Click");
-    for (AudioEvent* ev : {&important, &plain, &yield})
-        ev->Init();
+    for (AudioEvent* ev : {&important, &plain, &yield}) ev->Init();
 
     important.Play(2);
     EXPECT_TRUE(AudioEvent::priority);

@@ -25,8 +25,10 @@ TEST(ClosestPoint, ClampsToTheSegmentAndHandlesAPointSegment) {
         Vector2 a, b, c, expect;
     };
     const Case cases[] = {
-        {{0, 0}, {10, 0}, {5, 3}, {5, 0}},  {{0, 0}, {10, 0}, {-4, 1}, {0, 0}},
-        {{0, 0}, {10, 0}, {14, -2}, {10, 0}}, {{2, 2}, {2, 2}, {7, 7}, {2, 2}},
+        {{0, 0}, {10, 0}, {5, 3}, {5, 0}},
+        {{0, 0}, {10, 0}, {-4, 1}, {0, 0}},
+        {{0, 0}, {10, 0}, {14, -2}, {10, 0}},
+        {{2, 2}, {2, 2}, {7, 7}, {2, 2}},
     };
     for (const Case& c : cases) {
         Vector2 p = ext_EdgeCollider2D::ClosestPoint(c.a, c.b, c.c);
