@@ -41,7 +41,18 @@ GameObject& GameObject::create(std::string name) {
 
 GameObject& GameObject::createDetached(std::string name) { return *new GameObject(std::move(name)); }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t g_layerChanges = 0;
+}
+
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++g_layerChanges;
+}
+
+std::uint64_t GameObject::layerChanges() { return g_layerChanges; }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -36,6 +36,8 @@ public:
     // Layer number 0..31; values outside are clamped.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Counts the layer changes of all objects, so that a system holding layers sees when none changed.
+    static std::uint64_t layerChanges();
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and all its parents, and in a scene.

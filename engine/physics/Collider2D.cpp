@@ -147,9 +147,11 @@ bool Collider2D::isTouchingLayers(LayerMask mask) const {
            impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
 }
 
-void Collider2D::appendKey(std::vector<float>& key) const {
-    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness})
-        key.push_back(v);
+void Collider2D::writeKey(ShapeKeyWriter& key) const {
+    key.set(0, std::uint32_t{isTrigger});
+    key.set(1, offset);
+    key.set(3, material.friction);
+    key.set(4, material.bounciness);
 }
 
 std::string Collider2D::validateCommon() const {

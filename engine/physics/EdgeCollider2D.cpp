@@ -23,12 +23,9 @@ void EdgeCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece
     addSegmentPieces(mapped, out);
 }
 
-void EdgeCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    for (Vector2 p : points) {
-        key.push_back(p.x);
-        key.push_back(p.y);
-    }
+void EdgeCollider2D::writeKey(ShapeKeyWriter& key) const {
+    Collider2D::writeKey(key);
+    key.setPoints(points);
 }
 
 } // namespace engine::physics

@@ -71,6 +71,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool shuttingDown = false;
     bool stepping = false;
     int syncedFrame = -1;
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0}; // GameObject::layerChanges() at the latest sync
     std::array<std::uint32_t, 32> matrix{};
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
@@ -82,7 +83,6 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
         b2Vec2 b;
     };
     std::vector<BeginVelocity> beginVelocities;
-    std::vector<float> scratchKey;
     std::vector<ShapePiece> scratchPieces;
     std::vector<b2Fixture*> scratchFixtures;
     std::vector<std::pair<Body2D*, b2Vec2>> scratchRestore;
@@ -109,7 +109,7 @@ private:
     void syncBody(Body2D& rb);
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
-    void syncCollider(Collider2D& c, bool refilterAll);
+    void syncCollider(Collider2D& c, bool refilterAll, bool layersChanged);
     // Validates the collider's fields and puts its fixtures where they now belong.
     void rebuildCollider(Collider2D& c);
     void detachFixtures(Collider2D& c);

@@ -114,8 +114,8 @@ void PhysicsSystem::Impl::addCollider(Collider2D& c) {
     if (c.registered_) return;
     if (c.sequence_ == 0) c.sequence_ = ++nextSequence;
     c.registered_ = true;
+    c.ownTransform_ = &c.transform();
     c.syncedVersion_ = ~std::uint64_t{0};
-    c.appliedKey_.clear();
     c.slot_ = colliders.size();
     colliders.push_back(&c);
     dirty = true;
@@ -128,7 +128,6 @@ void PhysicsSystem::Impl::removeCollider(Collider2D& c, bool deliverExits) {
     detachFixtures(c);
     destroyOwnBody(c);
     attach(c, nullptr);
-    c.appliedKey_.clear();
     c.syncedVersion_ = ~std::uint64_t{0};
     colliders[c.slot_] = nullptr;
     listHoles = true;
@@ -217,6 +216,9 @@ void PhysicsSystem::Impl::sync() {
         matrix = m;
         refilterAll = true;
     }
+    // Layers are looked at only when some object's layer changed since the latest sync.
+    const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = GameObject::layerChanges();
     anyStillBody = false;
     for (Body2D* rb : bodies) {
         syncBody(*rb);
@@ -225,7 +227,7 @@ void PhysicsSystem::Impl::sync() {
     triggers.clear();
     manualTriggersDue = false;
     for (Collider2D* c : colliders) {
-        syncCollider(*c, refilterAll);
+        syncCollider(*c, refilterAll, layersChanged);
         if (c->isTrigger && !c->fixtures_.empty()) {
             triggers.push_back(c);
             manualTriggersDue = manualTriggersDue || testedByModule(*c);
@@ -370,27 +372,25 @@ Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
     return nullptr;
 }
 
-void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
+void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll, bool layersChanged) {
     // The check of an unchanged collider runs for every collider each step; it stays this small.
-    const std::uint64_t version = c.transform().version();
-    bool attachmentChanged = false;
-    if (version != c.syncedVersion_ || structureDirty) {
+    const std::uint64_t version = c.ownTransform_->version();
+    bool changed = version != c.syncedVersion_;
+    if (changed || structureDirty) {
         Body2D* rb = nearestBody(c);
         if (rb != c.attached_) {
             detachFixtures(c);
             attach(c, rb);
-            attachmentChanged = true;
+            changed = true;
         }
     }
-    scratchKey.clear();
-    c.appendKey(scratchKey);
-    const bool keyChanged = !c.appliedKey_.equals(scratchKey);
-    if (version != c.syncedVersion_ || keyChanged || attachmentChanged || (!c.host_ && c.appliedKey_.empty())) {
+    ShapeKeyWriter key(c.appliedKey_);
+    c.writeKey(key);
+    if (changed || key.changed()) {
         c.syncedVersion_ = version;
-        c.appliedKey_.assign(scratchKey);
         rebuildCollider(c);
     }
-    if (refilterAll || c.gameObject().layer() != c.appliedLayer_) {
+    if (refilterAll || (layersChanged && c.gameObject().layer() != c.appliedLayer_)) {
         c.appliedLayer_ = c.gameObject().layer();
         for (b2Fixture* f : c.fixtures_)
             f->Refilter();
