@@ -43,7 +43,8 @@ GameObject& GameObject::createDetached(std::string name) { return *new GameObjec
 
 namespace {
 std::uint64_t g_layerChanges = 0;
-}
+std::uint64_t g_componentsAdded = 0;
+} // namespace
 
 void GameObject::setLayer(int layer) {
     const int clamped = std::clamp(layer, 0, 31);
@@ -53,6 +54,7 @@ void GameObject::setLayer(int layer) {
 }
 
 std::uint64_t GameObject::layerChanges() { return g_layerChanges; }
+std::uint64_t GameObject::componentsAdded() { return g_componentsAdded; }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -73,6 +75,7 @@ Component* GameObject::addComponent(std::string_view typeName) {
 Component& GameObject::addComponent(const TypeInfo&, Component* component) {
     component->gameObject_ = this;
     components_.emplace_back(component);
+    ++g_componentsAdded;
     if (World* w = World::currentOrNull()) w->componentAdded(*component);
     return *component;
 }

@@ -66,6 +66,10 @@ private:
     ShapeKey appliedKey_;
     int appliedLayer_ = -1;
     bool registered_ = false;
+    // The contact kinds (bit per ContactKind) that components of its object or its body's object
+    // listen for, as of GameObject::componentsAdded() == listenersSeen_.
+    std::uint8_t listeners_ = 0;
+    std::uint64_t listenersSeen_ = ~std::uint64_t{0};
 
     std::uint64_t sequence_ = 0;  // stable order among colliders
     std::size_t slot_ = 0;        // place in the system's collider list while registered

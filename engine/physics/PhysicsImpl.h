@@ -126,6 +126,8 @@ private:
     // stays of solid pairs with a listener need.
     void diffPairs(bool rebuilt);
     void addPoints(ContactPair& pair);
+    // Whether a component of the collider's object or its body's object listens for `kind`.
+    static bool heard(Collider2D& c, ContactKind kind);
     static PairEvent eventFor(ContactKind kind, const ContactPair& pair);
     void deliver(const std::vector<PairEvent>& events, bool requireRegistered);
     void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);

@@ -176,6 +176,7 @@ void PhysicsSystem::Impl::attach(Collider2D& c, Body2D* rb) {
         old->colliders_.pop_back();
     }
     c.attached_ = rb;
+    c.listenersSeen_ = ~std::uint64_t{0}; // the body's object may hold other listeners
     if (rb) {
         c.attachedSlot_ = rb->colliders_.size();
         rb->colliders_.push_back(&c);
