@@ -19,8 +19,7 @@ void BoxCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>
                      out);
 }
 
-void BoxCollider2D::writeKey(ShapeKeyWriter& key) const {
-    Collider2D::writeKey(key);
+void BoxCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
     key.set(firstShapeWord, size);
 }
 

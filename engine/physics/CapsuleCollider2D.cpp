@@ -38,8 +38,7 @@ void CapsuleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
                      out);
 }
 
-void CapsuleCollider2D::writeKey(ShapeKeyWriter& key) const {
-    Collider2D::writeKey(key);
+void CapsuleCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
     key.set(firstShapeWord, size);
     key.set(firstShapeWord + 2, static_cast<std::uint32_t>(direction));
 }

@@ -19,8 +19,7 @@ void CircleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePie
     if (r > 0) out.push_back({ShapePiece::Kind::Circle, {frame.apply(offset)}, r});
 }
 
-void CircleCollider2D::writeKey(ShapeKeyWriter& key) const {
-    Collider2D::writeKey(key);
+void CircleCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
     key.set(firstShapeWord, radius);
 }
 

@@ -147,13 +147,6 @@ bool Collider2D::isTouchingLayers(LayerMask mask) const {
            impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
 }
 
-void Collider2D::writeKey(ShapeKeyWriter& key) const {
-    key.set(0, std::uint32_t{isTrigger});
-    key.set(1, offset);
-    key.set(3, material.friction);
-    key.set(4, material.bounciness);
-}
-
 std::string Collider2D::validateCommon() const {
     if (!finite(offset)) return "'" + name() + "': NaN or infinite offset";
     if (!std::isfinite(material.friction) || material.friction < 0 || !std::isfinite(material.bounciness) ||

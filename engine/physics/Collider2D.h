@@ -44,9 +44,17 @@ class Collider2D : public Component {
     virtual std::string validate() const = 0;
     // Appends the pieces of the shape mapped through `frame` (the collider's local space to the target).
     virtual void buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>& out) const = 0;
-    // Writes the values that decide the shape, so that a write to any of them is noticed; the words
-    // from `firstShapeWord` on are the type's own.
-    virtual void writeKey(ShapeKeyWriter& key) const;
+    // Writes the values of the type's own that decide the shape, from word `firstShapeWord` on, so
+    // that a write to any of them is noticed (writeKey writes the common ones first).
+    virtual void writeShapeKey(ShapeKeyWriter& key) const = 0;
+    // Writes every value that decides the shape.
+    void writeKey(ShapeKeyWriter& key) const {
+        key.set(0, std::uint32_t{isTrigger});
+        key.set(1, offset);
+        key.set(3, material.friction);
+        key.set(4, material.bounciness);
+        writeShapeKey(key);
+    }
 
     void onEnable() override;
     void onDisable() override;

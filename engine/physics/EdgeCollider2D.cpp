@@ -23,8 +23,7 @@ void EdgeCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece
     addSegmentPieces(mapped, out);
 }
 
-void EdgeCollider2D::writeKey(ShapeKeyWriter& key) const {
-    Collider2D::writeKey(key);
+void EdgeCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
     key.setPoints(points);
 }
 

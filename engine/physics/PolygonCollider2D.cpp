@@ -29,8 +29,7 @@ void PolygonCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
     addPolygonPieces(std::move(mapped), out);
 }
 
-void PolygonCollider2D::writeKey(ShapeKeyWriter& key) const {
-    Collider2D::writeKey(key);
+void PolygonCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
     key.setPoints(points);
 }
 
