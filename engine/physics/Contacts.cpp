@@ -229,8 +229,10 @@ void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
             const ContactKind kind = p.trigger
                                          ? (stays ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
                                          : (stays ? ContactKind::CollisionStay : ContactKind::CollisionEnter);
-            const PairEvent& e = events.emplace_back(eventFor(kind, p));
-            if (!p.trigger && (e.heardByA || e.heardByB)) addPoints(p);
+            const PairEvent e = eventFor(kind, p);
+            if (!e.heardByA && !e.heardByB) continue; // resting geometry: nothing to deliver
+            events.push_back(e);
+            if (!p.trigger) addPoints(p);
         }
 }
 

@@ -109,7 +109,10 @@ private:
     void syncBody(Body2D& rb);
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
-    void syncCollider(Collider2D& c, bool refilterAll, bool layersChanged);
+    // Follows a move of the collider's transform (now at `version`), a change of the body it belongs
+    // to, or, when `changed`, a write to its shape values.
+    void syncCollider(Collider2D& c, std::uint64_t version, bool changed);
+    void refilter(Collider2D& c);
     // Validates the collider's fields and puts its fixtures where they now belong.
     void rebuildCollider(Collider2D& c);
     void detachFixtures(Collider2D& c);

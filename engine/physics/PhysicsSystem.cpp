@@ -228,7 +228,13 @@ void PhysicsSystem::Impl::sync() {
     triggers.clear();
     manualTriggersDue = false;
     for (Collider2D* c : colliders) {
-        syncCollider(*c, refilterAll, layersChanged);
+        // This check runs for every collider each step, so it stays small and in line; any change
+        // goes out of line.
+        const std::uint64_t version = c->ownTransform_->version();
+        ShapeKeyWriter key(c->appliedKey_);
+        c->writeKey(key);
+        if (version != c->syncedVersion_ || key.changed() || structureDirty) syncCollider(*c, version, key.changed());
+        if (refilterAll || (layersChanged && c->gameObject().layer() != c->appliedLayer_)) refilter(*c);
         if (c->isTrigger && !c->fixtures_.empty()) {
             triggers.push_back(c);
             manualTriggersDue = manualTriggersDue || testedByModule(*c);
@@ -283,6 +289,11 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
 }
 
 void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
+    // Applied values were valid, so fields that equal them need no check; this runs for every body.
+    if (rb.bodyType == rb.appliedType_ && rb.simulated == rb.appliedSimulated_ && rb.mass == rb.appliedMass_ &&
+        rb.linearDrag == rb.appliedLinearDrag_ && rb.angularDrag == rb.appliedAngularDrag_ &&
+        rb.gravityScale == rb.appliedGravityScale_ && rb.freezeRotation == rb.appliedFreezeRotation_)
+        return;
     const bool typeOk = rb.bodyType == BodyType::Dynamic || rb.bodyType == BodyType::Kinematic ||
                         rb.bodyType == BodyType::Static;
     const bool ok = typeOk && std::isfinite(rb.mass) && rb.mass > 0 && std::isfinite(rb.linearDrag) &&
@@ -373,11 +384,8 @@ Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
     return nullptr;
 }
 
-void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll, bool layersChanged) {
-    // The check of an unchanged collider runs for every collider each step; it stays this small.
-    const std::uint64_t version = c.ownTransform_->version();
-    bool changed = version != c.syncedVersion_;
-    if (changed || structureDirty) {
+void PhysicsSystem::Impl::syncCollider(Collider2D& c, std::uint64_t version, bool changed) {
+    if (version != c.syncedVersion_ || structureDirty) {
         Body2D* rb = nearestBody(c);
         if (rb != c.attached_) {
             detachFixtures(c);
@@ -385,17 +393,16 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll, bool lay
             changed = true;
         }
     }
-    ShapeKeyWriter key(c.appliedKey_);
-    c.writeKey(key);
-    if (changed || key.changed()) {
+    if (changed || version != c.syncedVersion_) {
         c.syncedVersion_ = version;
         rebuildCollider(c);
     }
-    if (refilterAll || (layersChanged && c.gameObject().layer() != c.appliedLayer_)) {
-        c.appliedLayer_ = c.gameObject().layer();
-        for (b2Fixture* f : c.fixtures_)
-            f->Refilter();
-    }
+}
+
+void PhysicsSystem::Impl::refilter(Collider2D& c) {
+    c.appliedLayer_ = c.gameObject().layer();
+    for (b2Fixture* f : c.fixtures_)
+        f->Refilter();
 }
 
 void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
