@@ -223,7 +223,8 @@ void PhysicsSystem::Impl::sync() {
     anyStillBody = false;
     for (Body2D* rb : bodies) {
         syncBody(*rb);
-        anyStillBody = anyStillBody || (rb->body_->GetType() != b2_dynamicBody && rb->body_->IsEnabled());
+        // The applied fields say what the simulation body is, without reading it.
+        anyStillBody = anyStillBody || (rb->appliedType_ != BodyType::Dynamic && rb->appliedSimulated_);
     }
     triggers.clear();
     manualTriggersDue = false;
