@@ -41,7 +41,20 @@ GameObject& GameObject::create(std::string name) {
 
 GameObject& GameObject::createDetached(std::string name) { return *new GameObject(std::move(name)); }
 
-void GameObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::uint64_t g_layerChanges = 0;
+std::uint64_t g_componentsAdded = 0;
+} // namespace
+
+void GameObject::setLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++g_layerChanges;
+}
+
+std::uint64_t GameObject::layerChanges() { return g_layerChanges; }
+std::uint64_t GameObject::componentsAdded() { return g_componentsAdded; }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -62,6 +75,7 @@ Component* GameObject::addComponent(std::string_view typeName) {
 Component& GameObject::addComponent(const TypeInfo&, Component* component) {
     component->gameObject_ = this;
     components_.emplace_back(component);
+    ++g_componentsAdded;
     if (World* w = World::currentOrNull()) w->componentAdded(*component);
     return *component;
 }

@@ -36,6 +36,11 @@ public:
     // Layer number 0..31; values outside are clamped.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Counts the layer changes of all objects, so that a system holding layers sees when none changed.
+    static std::uint64_t layerChanges();
+    // Counts the components added to any object, so that a system holding what objects' components
+    // listen for sees when that may have grown.
+    static std::uint64_t componentsAdded();
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and all its parents, and in a scene.

@@ -19,10 +19,8 @@ void BoxCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>
                      out);
 }
 
-void BoxCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    key.push_back(size.x);
-    key.push_back(size.y);
+void BoxCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
+    key.set(firstShapeWord, size);
 }
 
 } // namespace engine::physics

@@ -38,10 +38,9 @@ void CapsuleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
                      out);
 }
 
-void CapsuleCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    for (float v : {size.x, size.y, static_cast<float>(direction)})
-        key.push_back(v);
+void CapsuleCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
+    key.set(firstShapeWord, size);
+    key.set(firstShapeWord + 2, static_cast<std::uint32_t>(direction));
 }
 
 } // namespace engine::physics

@@ -19,9 +19,8 @@ void CircleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePie
     if (r > 0) out.push_back({ShapePiece::Kind::Circle, {frame.apply(offset)}, r});
 }
 
-void CircleCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    key.push_back(radius);
+void CircleCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
+    key.set(firstShapeWord, radius);
 }
 
 } // namespace engine::physics

@@ -13,7 +13,7 @@ class CircleCollider2D : public Collider2D {
 
     std::string validate() const override;
     void buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>& out) const override;
-    void appendKey(std::vector<float>& key) const override;
+    void writeShapeKey(ShapeKeyWriter& key) const override;
 };
 
 } // namespace engine::physics

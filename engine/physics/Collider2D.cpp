@@ -147,11 +147,6 @@ bool Collider2D::isTouchingLayers(LayerMask mask) const {
            impl->anyPairOf(*this, [&](const Collider2D& x) { return mask.contains(x.gameObject().layer()); });
 }
 
-void Collider2D::appendKey(std::vector<float>& key) const {
-    for (float v : {isTrigger ? 1.0f : 0.0f, offset.x, offset.y, material.friction, material.bounciness})
-        key.push_back(v);
-}
-
 std::string Collider2D::validateCommon() const {
     if (!finite(offset)) return "'" + name() + "': NaN or infinite offset";
     if (!std::isfinite(material.friction) || material.friction < 0 || !std::isfinite(material.bounciness) ||

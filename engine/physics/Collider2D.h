@@ -44,20 +44,41 @@ class Collider2D : public Component {
     virtual std::string validate() const = 0;
     // Appends the pieces of the shape mapped through `frame` (the collider's local space to the target).
     virtual void buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>& out) const = 0;
-    // Appends the values that decide the shape, so that a write to any of them is noticed.
-    virtual void appendKey(std::vector<float>& key) const;
+    // Writes the values of the type's own that decide the shape, from word `firstShapeWord` on, so
+    // that a write to any of them is noticed (writeKey writes the common ones first).
+    virtual void writeShapeKey(ShapeKeyWriter& key) const = 0;
+    // Writes every value that decides the shape.
+    void writeKey(ShapeKeyWriter& key) const {
+        key.set(0, std::uint32_t{isTrigger});
+        key.set(1, offset);
+        key.set(3, material.friction);
+        key.set(4, material.bounciness);
+        writeShapeKey(key);
+    }
 
     void onEnable() override;
     void onDisable() override;
 
 protected:
+    static constexpr std::size_t firstShapeWord = 5;
+
     // "'name': " plus common checks of offset and material; empty when they are fine.
     std::string validateCommon() const;
 
 private:
     friend class PhysicsSystem;
 
+    // What the check of every collider reads each step, kept next to the fields it compares.
+    const Transform* ownTransform_ = nullptr; // its object's, while registered
+    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
+    ShapeKey appliedKey_;
+    int appliedLayer_ = -1;
     bool registered_ = false;
+    // The contact kinds (bit per ContactKind) that components of its object or its body's object
+    // listen for, as of GameObject::componentsAdded() == listenersSeen_.
+    std::uint8_t listeners_ = 0;
+    std::uint64_t listenersSeen_ = ~std::uint64_t{0};
+
     std::uint64_t sequence_ = 0;  // stable order among colliders
     std::size_t slot_ = 0;        // place in the system's collider list while registered
     Body2D* attached_ = nullptr;
@@ -66,9 +87,6 @@ private:
     b2Body* host_ = nullptr;      // the body the fixtures are on
     std::vector<b2Fixture*> fixtures_;
     std::vector<ShapePiece> appliedPieces_;
-    ShapeKey appliedKey_;
-    std::uint64_t syncedVersion_ = ~std::uint64_t{0};
-    int appliedLayer_ = -1;
     std::string lastRefusal_;
 };
 

@@ -229,14 +229,28 @@ void PhysicsSystem::Impl::diffPairs(bool rebuilt) {
             const ContactKind kind = p.trigger
                                          ? (stays ? ContactKind::TriggerStay : ContactKind::TriggerEnter)
                                          : (stays ? ContactKind::CollisionStay : ContactKind::CollisionEnter);
-            const PairEvent& e = events.emplace_back(eventFor(kind, p));
-            if (!p.trigger && (e.heardByA || e.heardByB)) addPoints(p);
+            const PairEvent e = eventFor(kind, p);
+            if (!e.heardByA && !e.heardByB) continue; // resting geometry: nothing to deliver
+            events.push_back(e);
+            if (!p.trigger) addPoints(p);
         }
 }
 
+bool PhysicsSystem::Impl::heard(Collider2D& c, ContactKind kind) {
+    // Recomputed only after components were added somewhere: one that left can only make the answer
+    // too generous, and delivery looks at the components again.
+    if (const std::uint64_t added = GameObject::componentsAdded(); c.listenersSeen_ != added) {
+        c.listenersSeen_ = added;
+        c.listeners_ = 0;
+        for (int k = 0; k <= static_cast<int>(ContactKind::CollisionExit); ++k)
+            if (anyReceiver(c, static_cast<ContactKind>(k), [](Component&) { return true; }))
+                c.listeners_ |= static_cast<std::uint8_t>(1u << k);
+    }
+    return (c.listeners_ >> static_cast<int>(kind)) & 1u;
+}
+
 PairEvent PhysicsSystem::Impl::eventFor(ContactKind kind, const ContactPair& pair) {
-    auto any = [](Component&) { return true; };
-    return {kind, &pair, anyReceiver(*pair.a, kind, any), anyReceiver(*pair.b, kind, any)};
+    return {kind, &pair, heard(*pair.a, kind), heard(*pair.b, kind)};
 }
 
 void PhysicsSystem::Impl::addPoints(ContactPair& pair) {

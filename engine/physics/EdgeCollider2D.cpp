@@ -23,12 +23,8 @@ void EdgeCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece
     addSegmentPieces(mapped, out);
 }
 
-void EdgeCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    for (Vector2 p : points) {
-        key.push_back(p.x);
-        key.push_back(p.y);
-    }
+void EdgeCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
+    key.setPoints(points);
 }
 
 } // namespace engine::physics

@@ -71,6 +71,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool shuttingDown = false;
     bool stepping = false;
     int syncedFrame = -1;
+    std::uint64_t seenLayerChanges = ~std::uint64_t{0}; // GameObject::layerChanges() at the latest sync
     std::array<std::uint32_t, 32> matrix{};
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
@@ -82,7 +83,6 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
         b2Vec2 b;
     };
     std::vector<BeginVelocity> beginVelocities;
-    std::vector<float> scratchKey;
     std::vector<ShapePiece> scratchPieces;
     std::vector<b2Fixture*> scratchFixtures;
     std::vector<std::pair<Body2D*, b2Vec2>> scratchRestore;
@@ -109,7 +109,10 @@ private:
     void syncBody(Body2D& rb);
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
-    void syncCollider(Collider2D& c, bool refilterAll);
+    // Follows a move of the collider's transform (now at `version`), a change of the body it belongs
+    // to, or, when `changed`, a write to its shape values.
+    void syncCollider(Collider2D& c, std::uint64_t version, bool changed);
+    void refilter(Collider2D& c);
     // Validates the collider's fields and puts its fixtures where they now belong.
     void rebuildCollider(Collider2D& c);
     void detachFixtures(Collider2D& c);
@@ -126,6 +129,8 @@ private:
     // stays of solid pairs with a listener need.
     void diffPairs(bool rebuilt);
     void addPoints(ContactPair& pair);
+    // Whether a component of the collider's object or its body's object listens for `kind`.
+    static bool heard(Collider2D& c, ContactKind kind);
     static PairEvent eventFor(ContactKind kind, const ContactPair& pair);
     void deliver(const std::vector<PairEvent>& events, bool requireRegistered);
     void deliverSide(const PairEvent& e, Collider2D& self, Collider2D& other, bool selfIsA);

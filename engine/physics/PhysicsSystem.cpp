@@ -114,8 +114,8 @@ void PhysicsSystem::Impl::addCollider(Collider2D& c) {
     if (c.registered_) return;
     if (c.sequence_ == 0) c.sequence_ = ++nextSequence;
     c.registered_ = true;
+    c.ownTransform_ = &c.transform();
     c.syncedVersion_ = ~std::uint64_t{0};
-    c.appliedKey_.clear();
     c.slot_ = colliders.size();
     colliders.push_back(&c);
     dirty = true;
@@ -128,7 +128,6 @@ void PhysicsSystem::Impl::removeCollider(Collider2D& c, bool deliverExits) {
     detachFixtures(c);
     destroyOwnBody(c);
     attach(c, nullptr);
-    c.appliedKey_.clear();
     c.syncedVersion_ = ~std::uint64_t{0};
     colliders[c.slot_] = nullptr;
     listHoles = true;
@@ -177,6 +176,7 @@ void PhysicsSystem::Impl::attach(Collider2D& c, Body2D* rb) {
         old->colliders_.pop_back();
     }
     c.attached_ = rb;
+    c.listenersSeen_ = ~std::uint64_t{0}; // the body's object may hold other listeners
     if (rb) {
         c.attachedSlot_ = rb->colliders_.size();
         rb->colliders_.push_back(&c);
@@ -217,15 +217,25 @@ void PhysicsSystem::Impl::sync() {
         matrix = m;
         refilterAll = true;
     }
+    // Layers are looked at only when some object's layer changed since the latest sync.
+    const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
+    seenLayerChanges = GameObject::layerChanges();
     anyStillBody = false;
     for (Body2D* rb : bodies) {
         syncBody(*rb);
-        anyStillBody = anyStillBody || (rb->body_->GetType() != b2_dynamicBody && rb->body_->IsEnabled());
+        // The applied fields say what the simulation body is, without reading it.
+        anyStillBody = anyStillBody || (rb->appliedType_ != BodyType::Dynamic && rb->appliedSimulated_);
     }
     triggers.clear();
     manualTriggersDue = false;
     for (Collider2D* c : colliders) {
-        syncCollider(*c, refilterAll);
+        // This check runs for every collider each step, so it stays small and in line; any change
+        // goes out of line.
+        const std::uint64_t version = c->ownTransform_->version();
+        ShapeKeyWriter key(c->appliedKey_);
+        c->writeKey(key);
+        if (version != c->syncedVersion_ || key.changed() || structureDirty) syncCollider(*c, version, key.changed());
+        if (refilterAll || (layersChanged && c->gameObject().layer() != c->appliedLayer_)) refilter(*c);
         if (c->isTrigger && !c->fixtures_.empty()) {
             triggers.push_back(c);
             manualTriggersDue = manualTriggersDue || testedByModule(*c);
@@ -280,6 +290,11 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
 }
 
 void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
+    // Applied values were valid, so fields that equal them need no check; this runs for every body.
+    if (rb.bodyType == rb.appliedType_ && rb.simulated == rb.appliedSimulated_ && rb.mass == rb.appliedMass_ &&
+        rb.linearDrag == rb.appliedLinearDrag_ && rb.angularDrag == rb.appliedAngularDrag_ &&
+        rb.gravityScale == rb.appliedGravityScale_ && rb.freezeRotation == rb.appliedFreezeRotation_)
+        return;
     const bool typeOk = rb.bodyType == BodyType::Dynamic || rb.bodyType == BodyType::Kinematic ||
                         rb.bodyType == BodyType::Static;
     const bool ok = typeOk && std::isfinite(rb.mass) && rb.mass > 0 && std::isfinite(rb.linearDrag) &&
@@ -370,31 +385,25 @@ Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
     return nullptr;
 }
 
-void PhysicsSystem::Impl::syncCollider(Collider2D& c, bool refilterAll) {
-    // The check of an unchanged collider runs for every collider each step; it stays this small.
-    const std::uint64_t version = c.transform().version();
-    bool attachmentChanged = false;
+void PhysicsSystem::Impl::syncCollider(Collider2D& c, std::uint64_t version, bool changed) {
     if (version != c.syncedVersion_ || structureDirty) {
         Body2D* rb = nearestBody(c);
         if (rb != c.attached_) {
             detachFixtures(c);
             attach(c, rb);
-            attachmentChanged = true;
+            changed = true;
         }
     }
-    scratchKey.clear();
-    c.appendKey(scratchKey);
-    const bool keyChanged = !c.appliedKey_.equals(scratchKey);
-    if (version != c.syncedVersion_ || keyChanged || attachmentChanged || (!c.host_ && c.appliedKey_.empty())) {
+    if (changed || version != c.syncedVersion_) {
         c.syncedVersion_ = version;
-        c.appliedKey_.assign(scratchKey);
         rebuildCollider(c);
     }
-    if (refilterAll || c.gameObject().layer() != c.appliedLayer_) {
-        c.appliedLayer_ = c.gameObject().layer();
-        for (b2Fixture* f : c.fixtures_)
-            f->Refilter();
-    }
+}
+
+void PhysicsSystem::Impl::refilter(Collider2D& c) {
+    c.appliedLayer_ = c.gameObject().layer();
+    for (b2Fixture* f : c.fixtures_)
+        f->Refilter();
 }
 
 void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {

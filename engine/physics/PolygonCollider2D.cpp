@@ -29,12 +29,8 @@ void PolygonCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
     addPolygonPieces(std::move(mapped), out);
 }
 
-void PolygonCollider2D::appendKey(std::vector<float>& key) const {
-    Collider2D::appendKey(key);
-    for (Vector2 p : points) {
-        key.push_back(p.x);
-        key.push_back(p.y);
-    }
+void PolygonCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
+    key.setPoints(points);
 }
 
 } // namespace engine::physics

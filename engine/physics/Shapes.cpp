@@ -4,8 +4,8 @@
 #include <box2d/b2_settings.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace engine::physics {
 namespace {
@@ -83,30 +83,13 @@ void addSegmentPieces(const std::vector<Vector2>& points, std::vector<ShapePiece
             out.push_back({ShapePiece::Kind::Segment, {points[i], points[i + 1]}, 0});
 }
 
-bool ShapeKey::equals(const std::vector<float>& values) const {
-    if (values.size() != size_) return false;
-    auto same = [](float v, std::uint32_t bits) { return std::bit_cast<std::uint32_t>(v) == bits; };
-    const std::size_t held = std::min(size_, inlineCount);
-    return std::equal(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(held), inline_.begin(),
-                      same) &&
-           std::equal(values.begin() + static_cast<std::ptrdiff_t>(held), values.end(), spill_.begin(), same);
-}
-
-void ShapeKey::assign(const std::vector<float>& values) {
-    size_ = values.size();
-    spill_.clear();
-    for (std::size_t i = 0; i < size_; ++i) {
-        const auto bits = std::bit_cast<std::uint32_t>(values[i]);
-        if (i < inlineCount)
-            inline_[i] = bits;
-        else
-            spill_.push_back(bits);
-    }
-}
-
-void ShapeKey::clear() {
-    size_ = 0;
-    spill_.clear();
+void ShapeKeyWriter::setPoints(const std::vector<Vector2>& points) {
+    const bool same = points.size() == key_.points.size() &&
+                      (points.empty() ||
+                       std::memcmp(points.data(), key_.points.data(), points.size() * sizeof(Vector2)) == 0);
+    if (same) return;
+    differ_ = 1;
+    key_.points.assign(points.begin(), points.end());
 }
 
 } // namespace engine::physics

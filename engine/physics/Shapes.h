@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -39,21 +40,35 @@ struct ShapePiece {
     bool operator==(const ShapePiece&) const = default;
 };
 
-// The values that decided a collider's applied shape. The usual shapes fit inline, so the check made
-// for every collider each step reads no memory beyond the collider; longer keys (polygons) spill over.
-class ShapeKey {
+// The values that decide a collider's shape as last applied, bit for bit (so a refused NaN compares
+// equal): fixed words, and the point list of polygons and edges. The check made for every collider each
+// step writes the present values over them and so learns whether any changed, reading no memory beyond
+// the collider.
+struct ShapeKey {
+    std::array<std::uint32_t, 8> words{};
+    std::vector<Vector2> points;
+};
+
+// Writes a collider's present values over its key and notes whether any differed. Each word is
+// compared as it is written: loading a whole key just written word by word would stall the processor.
+class ShapeKeyWriter {
 public:
-    // Whether the key holds exactly these values, bit for bit (so a refused NaN compares equal).
-    bool equals(const std::vector<float>& values) const;
-    void assign(const std::vector<float>& values);
-    void clear();
-    bool empty() const { return size_ == 0; }
+    explicit ShapeKeyWriter(ShapeKey& key) : key_(key) {}
+    void set(std::size_t word, std::uint32_t bits) {
+        differ_ |= key_.words[word] ^ bits;
+        key_.words[word] = bits;
+    }
+    void set(std::size_t word, float v) { set(word, std::bit_cast<std::uint32_t>(v)); }
+    void set(std::size_t word, Vector2 v) {
+        set(word, v.x);
+        set(word + 1, v.y);
+    }
+    void setPoints(const std::vector<Vector2>& points);
+    bool changed() const { return differ_ != 0; }
 
 private:
-    static constexpr std::size_t inlineCount = 8;
-    std::array<std::uint32_t, inlineCount> inline_{};
-    std::vector<std::uint32_t> spill_;
-    std::size_t size_ = 0;
+    ShapeKey& key_;
+    std::uint32_t differ_ = 0;
 };
 
 // Splits a simple polygon into convex pieces the simulation accepts; degenerate parts are dropped.

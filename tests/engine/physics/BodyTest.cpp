@@ -7,6 +7,8 @@
 #include "engine/physics/PolygonCollider2D.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace engine;
 using namespace engine::physics;
@@ -105,6 +107,66 @@ TEST_F(Bodies, ColliderFieldsFollowWritesAndBelongToTheNearestBody) {
     bodyOf(parent).setEnabled(false);
     EXPECT_EQ(circle.attachedBody(), nullptr) << "static without an enabled body";
 }
+
+// A write to a shape field of a collider already in the world, and a point only the new shape covers.
+struct ShapeWrite {
+    const char* name;
+    std::function<Collider2D&(GameObject&)> add;
+    std::function<void(Collider2D&)> write;
+    Vector2 covered;
+};
+
+class ShapeWrites : public physicstest::PhysicsTest, public ::testing::WithParamInterface<ShapeWrite> {};
+
+TEST_P(ShapeWrites, TakeEffectAtTheNextStep) {
+    const ShapeWrite& w = GetParam();
+    Collider2D& c = w.add(GameObject::create("Shape"));
+    frames(3);
+    ASSERT_EQ(Physics2D::overlapCircle(w.covered, 0.05f), nullptr);
+    w.write(c);
+    engine().step();
+    EXPECT_EQ(Physics2D::overlapCircle(w.covered, 0.05f), &c);
+}
+
+template <class T>
+std::function<Collider2D&(GameObject&)> adds(std::function<void(T&)> setUp = nullptr) {
+    return [setUp](GameObject& g) -> Collider2D& {
+        T& c = g.addComponent<T>();
+        if (setUp) setUp(c);
+        return c;
+    };
+}
+
+template <class T>
+std::function<void(Collider2D&)> writes(std::function<void(T&)> write) {
+    return [write](Collider2D& c) { write(static_cast<T&>(c)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Colliders, ShapeWrites,
+    ::testing::Values(
+        ShapeWrite{"BoxSize", adds<BoxCollider2D>(), writes<BoxCollider2D>([](auto& c) { c.size = {4, 1}; }),
+                   {1.5f, 0}},
+        ShapeWrite{"Offset", adds<BoxCollider2D>(), writes<BoxCollider2D>([](auto& c) { c.offset = {3, 0}; }),
+                   {3, 0}},
+        ShapeWrite{"CircleRadius", adds<CircleCollider2D>(),
+                   writes<CircleCollider2D>([](auto& c) { c.radius = 2; }), {1.5f, 0}},
+        ShapeWrite{"CapsuleSize", adds<CapsuleCollider2D>(),
+                   writes<CapsuleCollider2D>([](auto& c) { c.size = {0.5f, 4}; }), {0, 1.5f}},
+        ShapeWrite{"CapsuleDirection", adds<CapsuleCollider2D>([](auto& c) { c.size = {0.5f, 4}; }),
+                   writes<CapsuleCollider2D>([](auto& c) { c.direction = CapsuleDirection2D::Horizontal; }),
+                   {1.5f, 0}},
+        ShapeWrite{"PolygonPointsInPlace", adds<PolygonCollider2D>(), writes<PolygonCollider2D>([](auto& c) {
+                       c.points[1] = {3, -0.5f};
+                       c.points[2] = {3, 0.5f};
+                   }),
+                   {2, 0}},
+        ShapeWrite{"PolygonPointAdded", adds<PolygonCollider2D>(),
+                   writes<PolygonCollider2D>([](auto& c) { c.points.insert(c.points.begin() + 3, {0, 3}); }),
+                   {0, 2}},
+        ShapeWrite{"EdgePoint", adds<EdgeCollider2D>(),
+                   writes<EdgeCollider2D>([](auto& c) { c.points[1] = {3, 0}; }), {2, 0}}),
+    [](const ::testing::TestParamInfo<ShapeWrite>& info) { return std::string(info.param.name); });
 
 TEST_F(Bodies, MassSetsTheResponseToImpulses) {
     GameObject& light = box("Light", {0, 0}, BodyType::Dynamic);

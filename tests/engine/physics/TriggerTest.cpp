@@ -235,6 +235,26 @@ TEST_F(Contacts, DestroyingManyTouchingCollidersEndsEachPairOnceAndLeavesTheRest
     }
 }
 
+TEST_F(Contacts, AListenerJoiningATouchingPairHearsItsNextStays) {
+    GameObject& ground = GameObject::create("Ground");
+    ground.addComponent<BoxCollider2D>().size = {10, 1};
+    GameObject& holder = GameObject::create("Holder");
+    holder.addComponent<Body2D>();
+    GameObject& crate = GameObject::create("Crate");
+    crate.transform().setParent(&holder.transform(), false);
+    crate.transform().setLocalPosition({0, 0.95f, 0});
+    crate.addComponent<BoxCollider2D>();
+    frames(5);
+    ASSERT_TRUE(ground.getComponent<BoxCollider2D>()->isTouching(*crate.getComponent<BoxCollider2D>()));
+    ground.addComponent<physicstest::Probe>().label = "Ground";
+    holder.addComponent<physicstest::Probe>().label = "Holder";
+    frames(1);
+    EXPECT_NE(std::find(trace().begin(), trace().end(), "Ground:collisionStay:Crate"), trace().end())
+        << "on the collider's object";
+    EXPECT_NE(std::find(trace().begin(), trace().end(), "Holder:collisionStay:Ground"), trace().end())
+        << "on the body's object";
+}
+
 TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
     GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {10, 1});
     GameObject& d = box("D", {0, 1.2f}, BodyType::Dynamic);
