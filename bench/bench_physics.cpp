@@ -47,7 +47,8 @@ struct BenchEngine {
 
     BenchEngine() {
         Log::setEcho(false);
-        userDir = std::filesystem::temp_directory_path() / ("timelamp-bench-physics-" + std::to_string(::getpid()));
+        userDir =
+            std::filesystem::temp_directory_path() / ("timelamp-bench-physics-" + std::to_string(::getpid()));
         EngineOptions o;
         o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
         o.userDir = userDir.string();
@@ -81,10 +82,12 @@ struct Arena : BenchEngine {
         }
         for (int ix = 0; ix < 30; ++ix)
             for (int iy = 0; iy < 30; ++iy)
-                solid({-43.5f + 3 * static_cast<float>(ix), -43.5f + 3 * static_cast<float>(iy)}, {0.5f, 0.5f});
+                solid({-43.5f + 3 * static_cast<float>(ix), -43.5f + 3 * static_cast<float>(iy)},
+                      {0.5f, 0.5f});
         for (int i = 0; i < 100; ++i) {
             GameObject& g = GameObject::create("Trigger");
-            g.transform().setPosition({-45 + 9 * static_cast<float>(i % 10) + 1.5f, -45 + 9 * static_cast<float>(i / 10) + 1.5f, 0});
+            g.transform().setPosition({-45 + 9 * static_cast<float>(i % 10) + 1.5f,
+                                       -45 + 9 * static_cast<float>(i / 10) + 1.5f, 0});
             auto& c = g.addComponent<BoxCollider2D>();
             c.size = {2, 2};
             c.isTrigger = true;
@@ -92,7 +95,8 @@ struct Arena : BenchEngine {
         }
         for (int i = 0; i < 200; ++i) {
             GameObject& g = GameObject::create("Ball");
-            g.transform().setPosition({-42 + 3 * static_cast<float>(i % 28), -42 + 6 * static_cast<float>(i / 28), 0});
+            g.transform().setPosition(
+                {-42 + 3 * static_cast<float>(i % 28), -42 + 6 * static_cast<float>(i / 28), 0});
             auto& rb = g.addComponent<Body2D>();
             rb.setVelocity({Random::range(-5.0f, 5.0f), Random::range(-5.0f, 5.0f)});
             auto& c = g.addComponent<CircleCollider2D>();
@@ -150,8 +154,7 @@ struct EngineLevel : BenchEngine {
             c.size = s.size;
             c.isTrigger = s.kind == LevelShape::Kind::Trigger;
         }
-        for (int i = 0; i < settleSteps; ++i)
-            physics->fixedStep();
+        for (int i = 0; i < settleSteps; ++i) physics->fixedStep();
     }
 };
 
@@ -171,8 +174,7 @@ struct BareLevel {
             fd.isSensor = s.kind == LevelShape::Kind::Trigger;
             world.CreateBody(&bd)->CreateFixture(&fd);
         }
-        for (int i = 0; i < settleSteps; ++i)
-            step();
+        for (int i = 0; i < settleSteps; ++i) step();
     }
     void step() { world.Step(0.02f, 8, 3); }
 };
@@ -223,8 +225,7 @@ void BM_Destroy20kColliders(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<GameObject*> objects = manyColliders(bench);
         state.ResumeTiming();
-        for (GameObject* g : objects)
-            destroyImmediate(*g);
+        for (GameObject* g : objects) destroyImmediate(*g);
         state.PauseTiming();
         bench.engine->step(); // frees the destroyed objects
         state.ResumeTiming();
@@ -240,12 +241,10 @@ void BM_Remove20kCollidersFromPhysics(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<GameObject*> objects = manyColliders(bench);
         state.ResumeTiming();
-        for (GameObject* g : objects)
-            bench.physics->impl().removeCollider(*g->getComponent<BoxCollider2D>());
+        for (GameObject* g : objects) bench.physics->impl().removeCollider(*g->getComponent<BoxCollider2D>());
         bench.physics->sync();
         state.PauseTiming();
-        for (GameObject* g : objects)
-            destroyImmediate(*g);
+        for (GameObject* g : objects) destroyImmediate(*g);
         bench.engine->step();
         state.ResumeTiming();
     }

@@ -120,8 +120,9 @@ GameObject& objectOf(const Transform& t);
 namespace detail {
 // A class that declares itself with ENGINE_COMPONENT, so its type info names it rather than a base.
 template <class T>
-concept DeclaredComponent =
-    std::is_base_of_v<Component, T> && requires { typename T::Self; } && std::is_same_v<typename T::Self, T>;
+concept DeclaredComponent = std::is_base_of_v<Component, T> && requires {
+    typename T::Self;
+} && std::is_same_v<typename T::Self, T>;
 
 // The component as a T, or null. Declared types compare type infos, which is much cheaper than a
 // dynamic_cast; interfaces and undeclared classes are cast.

@@ -19,8 +19,6 @@ void BoxCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece>
                      out);
 }
 
-void BoxCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
-    key.set(firstShapeWord, size);
-}
+void BoxCollider2D::writeShapeKey(ShapeKeyWriter& key) const { key.set(firstShapeWord, size); }
 
 } // namespace engine::physics

@@ -19,8 +19,6 @@ void CircleCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePie
     if (r > 0) out.push_back({ShapePiece::Kind::Circle, {frame.apply(offset)}, r});
 }
 
-void CircleCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
-    key.set(firstShapeWord, radius);
-}
+void CircleCollider2D::writeShapeKey(ShapeKeyWriter& key) const { key.set(firstShapeWord, radius); }
 
 } // namespace engine::physics

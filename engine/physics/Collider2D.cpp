@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsImpl.h"
 #include "engine/physics/Body2D.h"
+#include "engine/physics/PhysicsImpl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,8 @@ Vector2 nearestOnPiece(const ShapePiece& piece, Vector2 p) {
     if (piece.kind == ShapePiece::Kind::Circle) {
         const Vector2 d = p - piece.points[0];
         const float len = d.magnitude();
-        return len > 0 ? piece.points[0] + d * (piece.radius / len) : piece.points[0] + Vector2{piece.radius, 0};
+        return len > 0 ? piece.points[0] + d * (piece.radius / len)
+                       : piece.points[0] + Vector2{piece.radius, 0};
     }
     Vector2 best = piece.points[0];
     float bestD = std::numeric_limits<float>::infinity();

@@ -79,12 +79,12 @@ private:
     std::uint8_t listeners_ = 0;
     std::uint64_t listenersSeen_ = ~std::uint64_t{0};
 
-    std::uint64_t sequence_ = 0;  // stable order among colliders
-    std::size_t slot_ = 0;        // place in the system's collider list while registered
+    std::uint64_t sequence_ = 0; // stable order among colliders
+    std::size_t slot_ = 0;       // place in the system's collider list while registered
     Body2D* attached_ = nullptr;
     std::size_t attachedSlot_ = 0; // place in the attached body's collider list
-    b2Body* ownBody_ = nullptr;   // the static body of a collider without a rigid body
-    b2Body* host_ = nullptr;      // the body the fixtures are on
+    b2Body* ownBody_ = nullptr;    // the static body of a collider without a rigid body
+    b2Body* host_ = nullptr;       // the body the fixtures are on
     std::vector<b2Fixture*> fixtures_;
     std::vector<ShapePiece> appliedPieces_;
     std::string lastRefusal_;

@@ -15,9 +15,9 @@ namespace engine::physics {
 // A component hears a contact callback only when its type overrides it, so resting geometry with
 // no listener builds nothing per pair.
 bool listensFor(const Component& component, ContactKind kind) {
-    static constexpr Callback callbacks[] = {Callback::TriggerEnter,   Callback::TriggerStay,
-                                             Callback::TriggerExit,    Callback::CollisionEnter,
-                                             Callback::CollisionStay,  Callback::CollisionExit};
+    static constexpr Callback callbacks[] = {Callback::TriggerEnter,  Callback::TriggerStay,
+                                             Callback::TriggerExit,   Callback::CollisionEnter,
+                                             Callback::CollisionStay, Callback::CollisionExit};
     return component.overrides(callbacks[static_cast<std::size_t>(kind)]);
 }
 
@@ -45,13 +45,13 @@ bool PhysicsSystem::Impl::anyReceiver(const Collider2D& self, ContactKind kind, 
     return rb && &rb->gameObject() != &self.gameObject() && scan(rb->gameObject());
 }
 
-template <class Visit> bool PhysicsSystem::Impl::anyPairWith(std::uint64_t sequence, Visit&& visit) {
+template <class Visit>
+bool PhysicsSystem::Impl::anyPairWith(std::uint64_t sequence, Visit&& visit) {
     // Pairs where the collider is `b` have a smaller keyA, so they come first in pair order.
     if (pairsByBStale) {
         pairsByBStale = false;
         pairsByB.resize(pairs.size());
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            pairsByB[i] = static_cast<std::uint32_t>(i);
+        for (std::size_t i = 0; i < pairs.size(); ++i) pairsByB[i] = static_cast<std::uint32_t>(i);
         std::sort(pairsByB.begin(), pairsByB.end(), [&](std::uint32_t x, std::uint32_t y) {
             return std::tie(pairs[x].keyB, pairs[x].keyA) < std::tie(pairs[y].keyB, pairs[y].keyA);
         });
@@ -320,24 +320,12 @@ void PhysicsSystem::Impl::deliverSide(const PairEvent& e, Collider2D& self, Coll
         if (!r->alive() || !r->isActiveAndEnabled()) continue;
         if (!other.alive()) return;
         switch (e.kind) {
-        case ContactKind::TriggerEnter:
-            r->onTriggerEnter(other);
-            break;
-        case ContactKind::TriggerStay:
-            r->onTriggerStay(other);
-            break;
-        case ContactKind::TriggerExit:
-            r->onTriggerExit(other);
-            break;
-        case ContactKind::CollisionEnter:
-            r->onCollisionEnter(collision);
-            break;
-        case ContactKind::CollisionStay:
-            r->onCollisionStay(collision);
-            break;
-        case ContactKind::CollisionExit:
-            r->onCollisionExit(collision);
-            break;
+        case ContactKind::TriggerEnter: r->onTriggerEnter(other); break;
+        case ContactKind::TriggerStay: r->onTriggerStay(other); break;
+        case ContactKind::TriggerExit: r->onTriggerExit(other); break;
+        case ContactKind::CollisionEnter: r->onCollisionEnter(collision); break;
+        case ContactKind::CollisionStay: r->onCollisionStay(collision); break;
+        case ContactKind::CollisionExit: r->onCollisionExit(collision); break;
         }
     }
 }

@@ -23,8 +23,6 @@ void EdgeCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePiece
     addSegmentPieces(mapped, out);
 }
 
-void EdgeCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
-    key.setPoints(points);
-}
+void EdgeCollider2D::writeShapeKey(ShapeKeyWriter& key) const { key.setPoints(points); }
 
 } // namespace engine::physics

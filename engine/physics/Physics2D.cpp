@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Project.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsImpl.h"
-#include "engine/physics/Body2D.h"
 
 #include <algorithm>
 
@@ -67,12 +67,13 @@ std::vector<Collider2D*> PhysicsSystem::Impl::query(const b2AABB& box,
                 break;
             }
     }
-    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
     return out;
 }
 
-std::vector<RaycastHit2D> PhysicsSystem::Impl::cast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
-                                                    bool firstOnly) {
+std::vector<RaycastHit2D> PhysicsSystem::Impl::cast(Vector2 origin, Vector2 direction, float distance,
+                                                    LayerMask mask, bool firstOnly) {
     std::vector<RaycastHit2D> hits;
     if (!finite(origin) || !finite(direction) || std::isnan(distance)) return hits;
     const float len = direction.magnitude();
@@ -92,7 +93,8 @@ std::vector<RaycastHit2D> PhysicsSystem::Impl::cast(Vector2 origin, Vector2 dire
             bool firstOnly;
             float reach;
             std::vector<RaycastHit2D>* hits;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
                 Collider2D* c = colliderOf(f);
                 if (!c || !impl->accepts(*c, mask, impl->queriesHitTriggers)) return -1;
                 if (std::find(inside->begin(), inside->end(), c) != inside->end()) return -1;
@@ -115,7 +117,8 @@ std::vector<RaycastHit2D> PhysicsSystem::Impl::cast(Vector2 origin, Vector2 dire
     // A collider made of several fixtures reports its nearest one.
     std::vector<RaycastHit2D> unique;
     for (const RaycastHit2D& h : hits)
-        if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const RaycastHit2D& u) { return u.collider == h.collider; }))
             unique.push_back(h);
     if (firstOnly && unique.size() > 1) unique.resize(1);
     return unique;
@@ -130,14 +133,15 @@ std::vector<Collider2D*> PhysicsSystem::Impl::overlapOf(const Collider2D& collid
                 own->GetAABB(child),
                 [&](b2Fixture& f, int fc) {
                     return f.GetBody() != own->GetBody() &&
-                           b2TestOverlap(own->GetShape(), child, f.GetShape(), fc, own->GetBody()->GetTransform(),
-                                         f.GetBody()->GetTransform());
+                           b2TestOverlap(own->GetShape(), child, f.GetShape(), fc,
+                                         own->GetBody()->GetTransform(), f.GetBody()->GetTransform());
                 },
                 mask, queriesHitTriggers);
             for (Collider2D* c : found)
                 if (c != &collider && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
         }
-    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->sequence_ < b->sequence_; });
     return out;
 }
 
@@ -188,7 +192,8 @@ RaycastHit2D Physics2D::raycast(Vector2 origin, Vector2 direction, float distanc
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
-std::vector<RaycastHit2D> Physics2D::raycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+std::vector<RaycastHit2D> Physics2D::raycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                LayerMask mask) {
     auto* impl = physicsImpl();
     return impl ? impl->cast(origin, direction, distance, mask, false) : std::vector<RaycastHit2D>{};
 }
@@ -201,7 +206,9 @@ std::vector<RaycastHit2D> Physics2D::linecastAll(Vector2 start, Vector2 end, Lay
     return raycastAll(start, end - start, (end - start).magnitude(), mask);
 }
 
-Collider2D* Physics2D::overlapPoint(Vector2 point, LayerMask mask) { return firstOf(overlapPointAll(point, mask)); }
+Collider2D* Physics2D::overlapPoint(Vector2 point, LayerMask mask) {
+    return firstOf(overlapPointAll(point, mask));
+}
 
 std::vector<Collider2D*> Physics2D::overlapPointAll(Vector2 point, LayerMask mask) {
     auto* impl = physicsImpl();
@@ -242,20 +249,24 @@ std::vector<Collider2D*> Physics2D::overlapCollider(const Collider2D& collider, 
     return impl ? impl->overlapOf(collider, mask) : std::vector<Collider2D*>{};
 }
 
-Vector2 Physics2D::closestPoint(Vector2 point, const Collider2D& collider) { return collider.closestPoint(point); }
+Vector2 Physics2D::closestPoint(Vector2 point, const Collider2D& collider) {
+    return collider.closestPoint(point);
+}
 
 // ---- layers -------------------------------------------------------------------------------------
 
 void Physics2D::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
-        Log::warning("[Physics2D] ignoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) + " and " +
-                     std::to_string(layerB));
+        Log::warning("[Physics2D] ignoreLayerCollision: layers must be 0..31, got " + std::to_string(layerA) +
+                     " and " + std::to_string(layerB));
         return;
     }
     data::Project::setLayersCollide(layerA, layerB, !ignore);
 }
 
-bool Physics2D::getIgnoreLayerCollision(int layerA, int layerB) { return !data::Project::layersCollide(layerA, layerB); }
+bool Physics2D::getIgnoreLayerCollision(int layerA, int layerB) {
+    return !data::Project::layersCollide(layerA, layerB);
+}
 
 LayerMask Physics2D::getLayerCollisionMask(int layer) {
     LayerMask m;
@@ -277,13 +288,15 @@ Collider2D* Physics2D::colliderAtPoint(Vector2 worldPoint) {
     auto* impl = physicsImpl();
     if (!impl || !finite(worldPoint)) return nullptr;
     const std::vector<Collider2D*> found = impl->query(
-        boxAround(worldPoint, 0.001f), [&](b2Fixture& f, int) { return f.TestPoint(toB2(worldPoint)); }, allLayers, true);
+        boxAround(worldPoint, 0.001f), [&](b2Fixture& f, int) { return f.TestPoint(toB2(worldPoint)); },
+        allLayers, true);
     Collider2D* best = nullptr;
     std::optional<SortingKey> bestKey;
     for (Collider2D* c : found) {
         std::optional<SortingKey> key = impl->sortingKey ? impl->sortingKey(*c) : std::nullopt;
-        const bool better = !best || (key && (!bestKey || key->layerValue > bestKey->layerValue ||
-                                              (key->layerValue == bestKey->layerValue && key->order > bestKey->order)));
+        const bool better =
+            !best || (key && (!bestKey || key->layerValue > bestKey->layerValue ||
+                              (key->layerValue == bestKey->layerValue && key->order > bestKey->order)));
         if (better) {
             best = c;
             bestKey = key;

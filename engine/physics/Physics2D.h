@@ -21,7 +21,8 @@ inline constexpr LayerMask allLayers{0xFFFFFFFFu};
 // Every layer but "Ignore Raycast" (2): the default mask of casts and overlaps.
 inline constexpr LayerMask defaultRaycastLayers{~(1u << 2)};
 
-// Where a collider's picture is drawn, for pointer hit testing: higher sorting layer, then higher order, wins.
+// Where a collider's picture is drawn, for pointer hit testing: higher sorting layer, then higher order,
+// wins.
 struct SortingKey {
     int layerValue = 0;
     int order = 0;
@@ -49,7 +50,8 @@ public:
                                                 LayerMask mask = defaultRaycastLayers);
     // The first collider on the segment from `start` to `end`.
     static RaycastHit2D linecast(Vector2 start, Vector2 end, LayerMask mask = defaultRaycastLayers);
-    static std::vector<RaycastHit2D> linecastAll(Vector2 start, Vector2 end, LayerMask mask = defaultRaycastLayers);
+    static std::vector<RaycastHit2D> linecastAll(Vector2 start, Vector2 end,
+                                                 LayerMask mask = defaultRaycastLayers);
 
     // Colliders containing the point: the first in stable order, or all.
     static Collider2D* overlapPoint(Vector2 point, LayerMask mask = defaultRaycastLayers);
@@ -59,7 +61,8 @@ public:
     static std::vector<Collider2D*> overlapCircleAll(Vector2 center, float radius,
                                                      LayerMask mask = defaultRaycastLayers);
     // Colliders overlapping the box of `size` centred on `center`, turned by `angle` degrees.
-    static Collider2D* overlapBox(Vector2 center, Vector2 size, float angle = 0, LayerMask mask = defaultRaycastLayers);
+    static Collider2D* overlapBox(Vector2 center, Vector2 size, float angle = 0,
+                                  LayerMask mask = defaultRaycastLayers);
     static std::vector<Collider2D*> overlapBoxAll(Vector2 center, Vector2 size, float angle = 0,
                                                   LayerMask mask = defaultRaycastLayers);
     // Colliders overlapping the given one (not itself, nor colliders of its own body).

@@ -43,7 +43,8 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
                                    LayerMask mask, bool includeTriggers);
     // Colliders overlapping the given one, not on its body, in stable order.
     std::vector<Collider2D*> overlapOf(const Collider2D& collider, LayerMask mask);
-    std::vector<RaycastHit2D> cast(Vector2 origin, Vector2 direction, float distance, LayerMask mask, bool firstOnly);
+    std::vector<RaycastHit2D> cast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                                   bool firstOnly);
 
     // Box2D callbacks.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -101,10 +102,12 @@ private:
     // Ends the collider's pairs, whose exits it sends now or never.
     void endPairsOf(Collider2D& c, bool deliverExits);
     // Calls `visit` on the pairs of the collider with this sequence, in pair order, until it returns true.
-    template <class Visit> bool anyPairWith(std::uint64_t sequence, Visit&& visit);
+    template <class Visit>
+    bool anyPairWith(std::uint64_t sequence, Visit&& visit);
     // Calls `visit` on each component that hears `kind` for the collider (its object's, then its
     // body's object's); stops when `visit` returns true and says whether it did.
-    template <class Visit> static bool anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit);
+    template <class Visit>
+    static bool anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit);
     void attach(Collider2D& c, Body2D* rb);
     void syncBody(Body2D& rb);
     void applyBodyFields(Body2D& rb);
@@ -150,7 +153,9 @@ private:
 };
 
 // The collider a fixture belongs to.
-inline Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+inline Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 inline b2Vec2 toB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
 inline bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }

@@ -195,11 +195,9 @@ void PhysicsSystem::Impl::compactLists() {
     if (!listHoles) return;
     listHoles = false;
     std::erase(colliders, nullptr);
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        colliders[i]->slot_ = i;
+    for (std::size_t i = 0; i < colliders.size(); ++i) colliders[i]->slot_ = i;
     std::erase(bodies, nullptr);
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        bodies[i]->slot_ = i;
+    for (std::size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot_ = i;
 }
 
 // ---- keeping Box2D in step --------------------------------------------------------------------
@@ -234,7 +232,8 @@ void PhysicsSystem::Impl::sync() {
         const std::uint64_t version = c->ownTransform_->version();
         ShapeKeyWriter key(c->appliedKey_);
         c->writeKey(key);
-        if (version != c->syncedVersion_ || key.changed() || structureDirty) syncCollider(*c, version, key.changed());
+        if (version != c->syncedVersion_ || key.changed() || structureDirty)
+            syncCollider(*c, version, key.changed());
         if (refilterAll || (layersChanged && c->gameObject().layer() != c->appliedLayer_)) refilter(*c);
         if (c->isTrigger && !c->fixtures_.empty()) {
             triggers.push_back(c);
@@ -251,7 +250,8 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
     if (!rb.body_) {
         Vector3 p = t.position();
         if (!finite(Vector2(p))) {
-            Log::warning("[Body2D] '" + rb.name() + "': NaN or infinite position refused; the body starts at (0, 0)");
+            Log::warning("[Body2D] '" + rb.name() +
+                         "': NaN or infinite position refused; the body starts at (0, 0)");
             p = Vector3::zero();
         }
         b2BodyDef def;
@@ -283,7 +283,8 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
             if (rb.body_->GetType() != b2_staticBody) rb.body_->SetAwake(true);
             rb.lastWrittenPosition_ = {p.x, p.y};
             rb.lastWrittenAngle_ = angle;
-            wakeAround(rb.body_->GetFixtureList() ? fixtureBox(*rb.body_->GetFixtureList()) : b2AABB{{p.x, p.y}, {p.x, p.y}});
+            wakeAround(rb.body_->GetFixtureList() ? fixtureBox(*rb.body_->GetFixtureList())
+                                                  : b2AABB{{p.x, p.y}, {p.x, p.y}});
         }
     }
     applyBodyFields(rb);
@@ -291,9 +292,10 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
 
 void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
     // Applied values were valid, so fields that equal them need no check; this runs for every body.
-    if (rb.bodyType == rb.appliedType_ && rb.simulated == rb.appliedSimulated_ && rb.mass == rb.appliedMass_ &&
-        rb.linearDrag == rb.appliedLinearDrag_ && rb.angularDrag == rb.appliedAngularDrag_ &&
-        rb.gravityScale == rb.appliedGravityScale_ && rb.freezeRotation == rb.appliedFreezeRotation_)
+    if (rb.bodyType == rb.appliedType_ && rb.simulated == rb.appliedSimulated_ &&
+        rb.mass == rb.appliedMass_ && rb.linearDrag == rb.appliedLinearDrag_ &&
+        rb.angularDrag == rb.appliedAngularDrag_ && rb.gravityScale == rb.appliedGravityScale_ &&
+        rb.freezeRotation == rb.appliedFreezeRotation_)
         return;
     const bool typeOk = rb.bodyType == BodyType::Dynamic || rb.bodyType == BodyType::Kinematic ||
                         rb.bodyType == BodyType::Static;
@@ -301,8 +303,9 @@ void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
                     rb.linearDrag >= 0 && std::isfinite(rb.angularDrag) && rb.angularDrag >= 0 &&
                     std::isfinite(rb.gravityScale);
     if (!ok) {
-        Log::warning("[Body2D] '" + rb.name() +
-                     "': body type, mass (> 0), drags (>= 0) or gravity scale out of range; kept the previous values");
+        Log::warning(
+            "[Body2D] '" + rb.name() +
+            "': body type, mass (> 0), drags (>= 0) or gravity scale out of range; kept the previous values");
         rb.bodyType = rb.appliedType_;
         rb.mass = rb.appliedMass_;
         rb.linearDrag = rb.appliedLinearDrag_;
@@ -325,7 +328,8 @@ void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
         rb.massDirty_ = true;
     }
     if (rb.linearDrag != rb.appliedLinearDrag_) b.SetLinearDamping(rb.appliedLinearDrag_ = rb.linearDrag);
-    if (rb.angularDrag != rb.appliedAngularDrag_) b.SetAngularDamping(rb.appliedAngularDrag_ = rb.angularDrag);
+    if (rb.angularDrag != rb.appliedAngularDrag_)
+        b.SetAngularDamping(rb.appliedAngularDrag_ = rb.angularDrag);
     if (rb.gravityScale != rb.appliedGravityScale_) {
         b.SetGravityScale(rb.appliedGravityScale_ = rb.gravityScale);
         b.SetAwake(true);
@@ -380,7 +384,8 @@ void PhysicsSystem::Impl::wakeAround(const b2AABB& box) {
 Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
-            if (auto* rb = dynamic_cast<Body2D*>(comp.get()); rb && rb->alive() && rb->registered_ && rb->body_)
+            if (auto* rb = dynamic_cast<Body2D*>(comp.get());
+                rb && rb->alive() && rb->registered_ && rb->body_)
                 return rb;
     return nullptr;
 }
@@ -402,8 +407,7 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, std::uint64_t version, boo
 
 void PhysicsSystem::Impl::refilter(Collider2D& c) {
     c.appliedLayer_ = c.gameObject().layer();
-    for (b2Fixture* f : c.fixtures_)
-        f->Refilter();
+    for (b2Fixture* f : c.fixtures_) f->Refilter();
 }
 
 void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
@@ -442,8 +446,7 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
                 } else if (c.ownBody_->GetPosition() != toB2(world0.position) ||
                            c.ownBody_->GetAngle() != angle) {
                     c.ownBody_->SetTransform(toB2(world0.position), angle);
-                    for (b2Fixture* f : c.fixtures_)
-                        wakeAround(fixtureBox(*f));
+                    for (b2Fixture* f : c.fixtures_) wakeAround(fixtureBox(*f));
                 }
                 host = c.ownBody_;
                 frame.position = Vector2::zero();
@@ -470,8 +473,7 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
                         b2Vec2 v[b2_maxPolygonVertices];
                         const int n = static_cast<int>(
                             std::min<std::size_t>(piece.points.size(), b2_maxPolygonVertices));
-                        for (int i = 0; i < n; ++i)
-                            v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
+                        for (int i = 0; i < n; ++i) v[i] = toB2(piece.points[static_cast<std::size_t>(i)]);
                         polygon.Set(v, n);
                         fd.shape = &polygon;
                     } else {
@@ -546,8 +548,7 @@ void PhysicsSystem::Impl::writeBack() {
         }
         rb->syncedVersion_ = t.version();
         // A body's move carries its colliders along without changing their place on the body.
-        for (Collider2D* c : rb->colliders_)
-            c->syncedVersion_ = c->transform().version();
+        for (Collider2D* c : rb->colliders_) c->syncedVersion_ = c->transform().version();
     }
 }
 

@@ -29,8 +29,6 @@ void PolygonCollider2D::buildPieces(const ShapeFrame& frame, std::vector<ShapePi
     addPolygonPieces(std::move(mapped), out);
 }
 
-void PolygonCollider2D::writeShapeKey(ShapeKeyWriter& key) const {
-    key.setPoints(points);
-}
+void PolygonCollider2D::writeShapeKey(ShapeKeyWriter& key) const { key.setPoints(points); }
 
 } // namespace engine::physics

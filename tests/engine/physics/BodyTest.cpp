@@ -95,12 +95,14 @@ TEST_F(Bodies, ColliderFieldsFollowWritesAndBelongToTheNearestBody) {
     EXPECT_EQ(bodyOf(parent).attachedColliders().size(), 2u);
     bodyOf(parent).setVelocity({0, 1});
     frames(30);
-    EXPECT_NEAR(child.transform().position().y, parent.transform().position().y, 1e-5) << "moves with the body";
+    EXPECT_NEAR(child.transform().position().y, parent.transform().position().y, 1e-5)
+        << "moves with the body";
     const float y = child.transform().position().y;
     EXPECT_EQ(Physics2D::overlapPoint({3.4f, y}), &circle);
     circle.radius = 0.3f;
     circle.offset = {0, 1};
-    EXPECT_EQ(Physics2D::overlapPoint({3.4f, y}), &circle) << "queries see field writes from the next frame on";
+    EXPECT_EQ(Physics2D::overlapPoint({3.4f, y}), &circle)
+        << "queries see field writes from the next frame on";
     engine().step();
     EXPECT_EQ(Physics2D::overlapPoint({3.4f, y}), nullptr) << "radius and offset writes are seen";
     EXPECT_EQ(Physics2D::overlapPoint({3, y + 1.2f}), &circle);
@@ -142,31 +144,59 @@ std::function<void(Collider2D&)> writes(std::function<void(T&)> write) {
     return [write](Collider2D& c) { write(static_cast<T&>(c)); };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Colliders, ShapeWrites,
-    ::testing::Values(
-        ShapeWrite{"BoxSize", adds<BoxCollider2D>(), writes<BoxCollider2D>([](auto& c) { c.size = {4, 1}; }),
-                   {1.5f, 0}},
-        ShapeWrite{"Offset", adds<BoxCollider2D>(), writes<BoxCollider2D>([](auto& c) { c.offset = {3, 0}; }),
-                   {3, 0}},
-        ShapeWrite{"CircleRadius", adds<CircleCollider2D>(),
-                   writes<CircleCollider2D>([](auto& c) { c.radius = 2; }), {1.5f, 0}},
-        ShapeWrite{"CapsuleSize", adds<CapsuleCollider2D>(),
-                   writes<CapsuleCollider2D>([](auto& c) { c.size = {0.5f, 4}; }), {0, 1.5f}},
-        ShapeWrite{"CapsuleDirection", adds<CapsuleCollider2D>([](auto& c) { c.size = {0.5f, 4}; }),
-                   writes<CapsuleCollider2D>([](auto& c) { c.direction = CapsuleDirection2D::Horizontal; }),
-                   {1.5f, 0}},
-        ShapeWrite{"PolygonPointsInPlace", adds<PolygonCollider2D>(), writes<PolygonCollider2D>([](auto& c) {
-                       c.points[1] = {3, -0.5f};
-                       c.points[2] = {3, 0.5f};
-                   }),
-                   {2, 0}},
-        ShapeWrite{"PolygonPointAdded", adds<PolygonCollider2D>(),
-                   writes<PolygonCollider2D>([](auto& c) { c.points.insert(c.points.begin() + 3, {0, 3}); }),
-                   {0, 2}},
-        ShapeWrite{"EdgePoint", adds<EdgeCollider2D>(),
-                   writes<EdgeCollider2D>([](auto& c) { c.points[1] = {3, 0}; }), {2, 0}}),
-    [](const ::testing::TestParamInfo<ShapeWrite>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Colliders, ShapeWrites,
+                         ::testing::Values(ShapeWrite{"BoxSize",
+                                                      adds<BoxCollider2D>(),
+                                                      writes<BoxCollider2D>([](auto& c) {
+                                                          c.size = {4, 1};
+                                                      }),
+                                                      {1.5f, 0}},
+                                           ShapeWrite{"Offset",
+                                                      adds<BoxCollider2D>(),
+                                                      writes<BoxCollider2D>([](auto& c) {
+                                                          c.offset = {3, 0};
+                                                      }),
+                                                      {3, 0}},
+                                           ShapeWrite{"CircleRadius",
+                                                      adds<CircleCollider2D>(),
+                                                      writes<CircleCollider2D>([](auto& c) { c.radius = 2; }),
+                                                      {1.5f, 0}},
+                                           ShapeWrite{"CapsuleSize",
+                                                      adds<CapsuleCollider2D>(),
+                                                      writes<CapsuleCollider2D>([](auto& c) {
+                                                          c.size = {0.5f, 4};
+                                                      }),
+                                                      {0, 1.5f}},
+                                           ShapeWrite{"CapsuleDirection",
+                                                      adds<CapsuleCollider2D>([](auto& c) {
+                                                          c.size = {0.5f, 4};
+                                                      }),
+                                                      writes<CapsuleCollider2D>([](auto& c) {
+                                                          c.direction = CapsuleDirection2D::Horizontal;
+                                                      }),
+                                                      {1.5f, 0}},
+                                           ShapeWrite{"PolygonPointsInPlace",
+                                                      adds<PolygonCollider2D>(),
+                                                      writes<PolygonCollider2D>([](auto& c) {
+                                                          c.points[1] = {3, -0.5f};
+                                                          c.points[2] = {3, 0.5f};
+                                                      }),
+                                                      {2, 0}},
+                                           ShapeWrite{"PolygonPointAdded",
+                                                      adds<PolygonCollider2D>(),
+                                                      writes<PolygonCollider2D>([](auto& c) {
+                                                          c.points.insert(c.points.begin() + 3, {0, 3});
+                                                      }),
+                                                      {0, 2}},
+                                           ShapeWrite{"EdgePoint",
+                                                      adds<EdgeCollider2D>(),
+                                                      writes<EdgeCollider2D>([](auto& c) {
+                                                          c.points[1] = {3, 0};
+                                                      }),
+                                                      {2, 0}}),
+                         [](const ::testing::TestParamInfo<ShapeWrite>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Bodies, MassSetsTheResponseToImpulses) {
     GameObject& light = box("Light", {0, 0}, BodyType::Dynamic);
@@ -190,7 +220,8 @@ TEST_F(Bodies, BadInputIsRefusedOnceAndLeavesTheBodyAsItWas) {
     frames(2);
     boxOf(d).size = {0, 1};
     frames(5);
-    EXPECT_EQ(log_->count("[BoxCollider2D] 'D': the size must be positive"), 1) << "one line, not one per step";
+    EXPECT_EQ(log_->count("[BoxCollider2D] 'D': the size must be positive"), 1)
+        << "one line, not one per step";
     EXPECT_TRUE(Physics2D::overlapPoint(bodyOf(d).position())) << "the previous shape stays";
 
     GameObject& e = GameObject::create("E");
@@ -227,9 +258,11 @@ TEST_F(Bodies, SceneFilesPlaceBodiesAndColliders) {
     EXPECT_TRUE(find("Zone")->getComponent<CapsuleCollider2D>()->isTrigger);
     EXPECT_EQ(find("Rail")->getComponent<EdgeCollider2D>()->points.size(), 3u);
     frames(120);
-    EXPECT_NEAR(crate->transform().position().y, -0.5f, 0.05f) << "the circle's bottom rests on the ground's top";
+    EXPECT_NEAR(crate->transform().position().y, -0.5f, 0.05f)
+        << "the circle's bottom rests on the ground's top";
     EXPECT_NEAR(Physics2D::raycast({-4, 5}, {0, -1}).point.y, 3, 1e-3) << "the notch of the polygon's top";
-    EXPECT_NEAR(Physics2D::raycast({-4.5f, -0.1f}, {0, 1}, 10, LayerMask::getMask({"Default"})).point.y, 0.5f, 1e-3)
+    EXPECT_NEAR(Physics2D::raycast({-4.5f, -0.1f}, {0, 1}, 10, LayerMask::getMask({"Default"})).point.y, 0.5f,
+                1e-3)
         << "the edge's first segment";
     EXPECT_EQ(Physics2D::overlapPoint({5, 1.4f})->name(), "Zone");
 }

@@ -7,10 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/Body2D.h"
 
 #include <optional>
 #include <string>
@@ -28,8 +28,9 @@ public:
     }
 
     // An object at `pos` with a box collider, a probe labelled with its name and, when asked, a body.
-    engine::GameObject& box(const std::string& name, engine::Vector2 pos, std::optional<engine::physics::BodyType> body,
-                            bool trigger = false, engine::Vector2 size = {1, 1}, int layer = 0) {
+    engine::GameObject& box(const std::string& name, engine::Vector2 pos,
+                            std::optional<engine::physics::BodyType> body, bool trigger = false,
+                            engine::Vector2 size = {1, 1}, int layer = 0) {
         engine::GameObject& g = engine::GameObject::create(name);
         g.setLayer(layer);
         g.transform().setPosition({pos.x, pos.y, 0});

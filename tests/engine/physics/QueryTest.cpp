@@ -44,14 +44,16 @@ TEST_F(Queries, RaycastReportsTheFirstHitWithItsGeometry) {
     EXPECT_NEAR(hit.fraction, 0.15f, 1e-4);
     EXPECT_FALSE(Physics2D::raycast({0, 0}, {1, 0}, 1.4f)) << "short of the box";
     EXPECT_FALSE(Physics2D::raycast({0, 0}, {0, 1})) << "nothing above";
-    EXPECT_EQ(Physics2D::linecast({10, 0}, {0, 0}).collider->name(), "Sensor") << "the hidden layer is left out";
+    EXPECT_EQ(Physics2D::linecast({10, 0}, {0, 0}).collider->name(), "Sensor")
+        << "the hidden layer is left out";
 }
 
 TEST_F(Queries, MasksAndTriggerSettingSelectTheHits) {
     EXPECT_EQ(names(Physics2D::raycastAll({0, 0}, {1, 0})), (Names{"Near", "Player", "Sensor"}));
     EXPECT_EQ(names(Physics2D::raycastAll({0, 0}, {1, 0}, Physics2D::infinity, allLayers)),
               (Names{"Near", "Player", "Sensor", "Hidden"}));
-    EXPECT_EQ(Physics2D::raycast({0, 0}, {1, 0}, 100, LayerMask::getMask({"Player"})).collider->name(), "Player");
+    EXPECT_EQ(Physics2D::raycast({0, 0}, {1, 0}, 100, LayerMask::getMask({"Player"})).collider->name(),
+              "Player");
     EXPECT_EQ(names(Physics2D::raycastAll({0, 0}, {1, 0}, 100, Physics2D::layerMask({2, 8}))),
               (Names{"Player", "Hidden"}));
     Physics2D::setQueriesHitTriggers(false);
@@ -66,7 +68,8 @@ TEST_F(Queries, ARayStartingInsideReportsThatColliderUnlessTheSettingSaysNo) {
     EXPECT_EQ(inside.distance, 0);
     EXPECT_EQ(inside.point, Vector2(2, 0));
     EXPECT_EQ(inside.normal, Vector2(-1, 0));
-    EXPECT_EQ(Physics2D::raycast({2, 0}, {0, 0}, 0).collider->name(), "Near") << "a zero-length cast finds it too";
+    EXPECT_EQ(Physics2D::raycast({2, 0}, {0, 0}, 0).collider->name(), "Near")
+        << "a zero-length cast finds it too";
     Physics2D::setQueriesStartInColliders(false);
     EXPECT_EQ(Physics2D::raycast({2, 0}, {1, 0}).collider->name(), "Player");
     EXPECT_EQ(names(Physics2D::raycastAll({2, 0}, {-1, 0})), Names{});
@@ -74,7 +77,8 @@ TEST_F(Queries, ARayStartingInsideReportsThatColliderUnlessTheSettingSaysNo) {
 
 TEST_F(Queries, CircleBoxAndPointOverlapsHonourTheMask) {
     EXPECT_EQ(names(Physics2D::overlapCircleAll({3, 0}, 0.6f)), (Names{"Near", "Player"}));
-    EXPECT_EQ(names(Physics2D::overlapCircleAll({3, 0}, 0.6f, LayerMask::getMask({"Player"}))), Names{"Player"});
+    EXPECT_EQ(names(Physics2D::overlapCircleAll({3, 0}, 0.6f, LayerMask::getMask({"Player"}))),
+              Names{"Player"});
     EXPECT_EQ(Physics2D::overlapCircle({3, 0}, 0.6f, LayerMask::getMask({"Default"}))->name(), "Near");
     EXPECT_EQ(Physics2D::overlapCircle({3, 0}, 0.4f), nullptr);
     EXPECT_EQ(names(Physics2D::overlapBoxAll({5, 0}, {3.2f, 0.2f})), (Names{"Player", "Sensor"}));
@@ -93,7 +97,8 @@ TEST_F(Queries, ClosestPointBoundsAndOverlapOfACollider) {
     EXPECT_NEAR(b.min.x, 1, 1e-5);
     EXPECT_NEAR(b.max.y, 2, 1e-5);
     engine().step();
-    EXPECT_EQ(Physics2D::raycast({0, 1.8f}, {1, 0}).collider->name(), "Near") << "the collider follows the scale";
+    EXPECT_EQ(Physics2D::raycast({0, 1.8f}, {1, 0}).collider->name(), "Near")
+        << "the collider follows the scale";
     EXPECT_EQ(names(Physics2D::overlapCollider(near)), Names{}) << "Player's box starts at 3.5";
     find("Near")->transform().setLocalScale({4, 1, 1});
     engine().step();
@@ -110,7 +115,8 @@ TEST_F(Queries, OtherShapesAreHitWhereTheyLie) {
     e.addComponent<EdgeCollider2D>().points = {{-1, 0}, {0, 1}, {1, 0}};
     GameObject& poly = GameObject::create("U");
     poly.transform().setPosition({0, 30, 0});
-    poly.addComponent<PolygonCollider2D>().points = {{-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {-1, 1}, {-1, 2}, {-2, 2}};
+    poly.addComponent<PolygonCollider2D>().points = {{-2, 0}, {2, 0},  {2, 2},  {1, 2},
+                                                     {1, 1},  {-1, 1}, {-1, 2}, {-2, 2}};
     engine().step();
     EXPECT_NEAR(Physics2D::raycast({0, 0}, {0, 1}, 100, LayerMask::getMask({"Default"})).point.y, 8.5f, 1e-3)
         << "the capsule's lower cap (Near and Player lie to the side)";

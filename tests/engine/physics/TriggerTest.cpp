@@ -57,19 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
                         t.box("S", {0, 0}, std::nullopt);
                         t.box("K", {0.5f, 0}, BodyType::Kinematic, true);
                     },
-                    nullptr, Strings{"S:triggerEnter:K", "K:triggerEnter:S"}, {}},
+                    nullptr,
+                    Strings{"S:triggerEnter:K", "K:triggerEnter:S"},
+                    {}},
         TriggerCase{"DynamicBodyFallsIntoStaticTrigger",
                     [](physicstest::PhysicsTest& t) {
                         t.box("T", {0, 0}, std::nullopt, true);
                         t.box("D", {0, 1.5f}, BodyType::Dynamic);
                     },
-                    nullptr, Strings{"T:triggerEnter:D", "D:triggerEnter:T"}, {}},
+                    nullptr,
+                    Strings{"T:triggerEnter:D", "D:triggerEnter:T"},
+                    {}},
         TriggerCase{"TwoStaticCollidersSenseNothing",
                     [](physicstest::PhysicsTest& t) {
                         t.box("T", {0, 0}, std::nullopt, true);
                         t.box("S", {0.5f, 0}, std::nullopt);
                     },
-                    nullptr, Strings{}, {}},
+                    nullptr,
+                    Strings{},
+                    {}},
         TriggerCase{"TriggerDisabledWhileOverlapped", triggerAndKinematic,
                     [] { boxOfName("T").setEnabled(false); }, bothEnter,
                     Strings{"T:triggerExit:K", "K:triggerExit:T"}},
@@ -87,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                         triggerAndKinematic(t);
                         t.box("U", {10, 0}, std::nullopt, true);
                     },
-                    [] { find("K")->transform().setPosition({10.2f, 0, 0}); }, bothEnter,
+                    [] {
+                        find("K")->transform().setPosition({10.2f, 0, 0});
+                    },
+                    bothEnter,
                     Strings{"T:triggerExit:K", "K:triggerExit:T", "K:triggerEnter:U", "U:triggerEnter:K"}}),
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
 
@@ -139,7 +148,8 @@ TEST_F(Triggers, CallbacksGoToTheColliderAndBodyObjectsAfterTheFixedUpdate) {
     const float before = Time::fixedTime();
     frames(6);
     const long steps = std::lround((Time::fixedTime() - before) / Time::fixedDeltaTime());
-    EXPECT_EQ(std::count(trace().begin(), trace().end(), "Child:collisionStay:Ground"), steps) << "one stay per step";
+    EXPECT_EQ(std::count(trace().begin(), trace().end(), "Child:collisionStay:Ground"), steps)
+        << "one stay per step";
 }
 
 TEST_F(Triggers, PairsAreDeliveredInCreationOrderWithExitsBeforeEnters) {
@@ -148,11 +158,13 @@ TEST_F(Triggers, PairsAreDeliveredInCreationOrderWithExitsBeforeEnters) {
     GameObject& k = box("K", {0, 0.5f}, BodyType::Kinematic);
     box("L", {0, -0.5f}, BodyType::Kinematic);
     frames(2);
-    EXPECT_EQ(enterAndExit(), (Strings{"A:triggerEnter:K", "K:triggerEnter:A", "A:triggerEnter:L", "L:triggerEnter:A"}));
+    EXPECT_EQ(enterAndExit(),
+              (Strings{"A:triggerEnter:K", "K:triggerEnter:A", "A:triggerEnter:L", "L:triggerEnter:A"}));
     trace().clear();
     k.transform().setPosition({20, 0, 0});
     frames(2); // two frames of 1/90 s hold at least one fixed step of 0.02 s
-    EXPECT_EQ(enterAndExit(), (Strings{"A:triggerExit:K", "K:triggerExit:A", "B:triggerEnter:K", "K:triggerEnter:B"}));
+    EXPECT_EQ(enterAndExit(),
+              (Strings{"A:triggerExit:K", "K:triggerExit:A", "B:triggerEnter:K", "K:triggerEnter:B"}));
 }
 
 TEST_F(Triggers, LayersThatDoNotCollideSenseNothing) {
@@ -218,11 +230,9 @@ TEST_F(Contacts, DestroyingManyTouchingCollidersEndsEachPairOnceAndLeavesTheRest
         crates.push_back(
             &box("C" + std::to_string(i), {-19.0f + 2.0f * static_cast<float>(i), 1}, BodyType::Dynamic));
     frames(10);
-    for (GameObject* c : crates)
-        ASSERT_TRUE(boxOf(*c).isTouching(boxOf(ground))) << c->name();
+    for (GameObject* c : crates) ASSERT_TRUE(boxOf(*c).isTouching(boxOf(ground))) << c->name();
     trace().clear();
-    for (std::size_t i = 0; i < crates.size(); i += 2)
-        destroyImmediate(*crates[i]);
+    for (std::size_t i = 0; i < crates.size(); i += 2) destroyImmediate(*crates[i]);
     frames(5);
     Strings expected;
     for (std::size_t i = 0; i < crates.size(); i += 2)
@@ -258,8 +268,7 @@ TEST_F(Contacts, AListenerJoiningATouchingPairHearsItsNextStays) {
 TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
     GameObject& ground = box("Ground", {0, 0}, std::nullopt, false, {10, 1});
     GameObject& d = box("D", {0, 1.2f}, BodyType::Dynamic);
-    for (int i = 0; i < 300 && !bodyOf(d).isSleeping(); ++i)
-        frames(1);
+    for (int i = 0; i < 300 && !bodyOf(d).isSleeping(); ++i) frames(1);
     ASSERT_TRUE(bodyOf(d).isSleeping());
     EXPECT_EQ(d.transform().position().y, bodyOf(d).position().y)
         << "the last step before sleep was written back";
