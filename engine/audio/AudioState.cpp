@@ -1,6 +1,8 @@
 #include "engine/audio/AudioState.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/io/AssetPath.h"
 #include "engine/io/Files.h"
@@ -11,6 +13,18 @@
 
 namespace engine::audio {
 namespace {
+// Moves `at` to the transform when it moved since `version`, with the velocity of that move over `step`
+// milliseconds; a transform that did not move has no velocity.
+void follow(Attributes3D& at, const Transform& t, std::uint64_t& version, double step) {
+    if (t.version() == version) {
+        at.velocity = Vector3::zero();
+        return;
+    }
+    const Vector3 p = t.position();
+    at.velocity = step > 0 ? (p - at.position) * static_cast<float>(1000.0 / step) : Vector3::zero();
+    at.position = p;
+    version = t.version();
+}
 
 // Rounds of delivery per update: callbacks that cause callbacks are delivered in the same update,
 // but a callback that keeps causing itself cannot hold the frame.
@@ -347,6 +361,7 @@ void AudioState::setPosition(std::uint32_t i, double milliseconds) {
 void AudioState::update(float seconds) {
     if (shutDown) return;
     const double step = std::isfinite(seconds) && seconds > 0 ? static_cast<double>(seconds) * 1000.0 : 0.0;
+    placeListener(step);
     // Instances created by callbacks during this update wait for the next one.
     const std::uint32_t count = static_cast<std::uint32_t>(instances.size());
     for (std::uint32_t i = 1; i < count; ++i)
@@ -358,22 +373,45 @@ void AudioState::update(float seconds) {
     mix();
 }
 
+void AudioState::placeListener(double step) {
+    // Listeners leave the list as they are disabled, so every one here is enabled on an active object.
+    AudioListener* first = nullptr;
+    if (listeners.size() == 1) {
+        first = listeners.front().get();
+    } else if (!listeners.empty()) {
+        // Several are rare and the hierarchy may have moved under them: ordered on each update.
+        std::vector<int> firstPlace;
+        for (const Ref<AudioListener>& ref : listeners) {
+            AudioListener* l = ref.get();
+            if (!l) continue;
+            std::vector<int> place = lookupPlace(l->gameObject());
+            if (!first || place < firstPlace) {
+                first = l;
+                firstPlace = std::move(place);
+            }
+        }
+    }
+    if (!first) return;
+    const Transform& t = first->transform();
+    if (placing.get() != first) {
+        placing = first;
+        listener.position = t.position();
+        listener.velocity = Vector3::zero();
+        placingVersion = t.version();
+    } else {
+        follow(listener, t, placingVersion, step);
+    }
+    listener.up = t.up();
+}
+
 void AudioState::advance(std::uint32_t i, double step) {
     InstanceSlot& slot = instances[i];
     if (slot.attached) {
         const Transform* t = slot.follow.get();
-        if (!t || (slot.hasBody && !slot.body)) {
+        if (!t || (slot.hasBody && !slot.body))
             slot.attached = false;
-        } else if (t->version() != slot.followVersion) {
-            const Vector3 p = t->position();
-            slot.attributes.velocity =
-                step > 0 ? (p - slot.attributes.position) * static_cast<float>(1000.0 / step)
-                         : Vector3::zero();
-            slot.attributes.position = p;
-            slot.followVersion = t->version();
-        } else {
-            slot.attributes.velocity = Vector3::zero();
-        }
+        else
+            follow(slot.attributes, *t, slot.followVersion, step);
     }
 
     switch (slot.state) {

@@ -2,6 +2,7 @@
 // Inside of the audio system: the tables behind the handles and the timeline algorithm. Only the
 // audio module's sources include this.
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/BankFile.h"
 #include "engine/core/Object.h"
@@ -122,6 +123,9 @@ struct AudioState {
     std::vector<PendingCallback> delivering;
     std::vector<Voice> voices;
     Attributes3D listener;
+    std::vector<Ref<AudioListener>> listeners; // enabled on active objects, in the order they were enabled
+    Ref<AudioListener> placing;                // the one the listener followed in the latest update
+    std::uint64_t placingVersion = 0;
     std::unique_ptr<OutputDevice> output;
 
     // The state of the running engine's audio system when it is the one with this serial.
@@ -155,6 +159,7 @@ struct AudioState {
     void resetTimeline(std::uint32_t i, double from);
 
     void update(float seconds);
+    void placeListener(double milliseconds);
     void advance(std::uint32_t i, double milliseconds);
     void trigger(std::uint32_t i);
     void settle(std::uint32_t i);

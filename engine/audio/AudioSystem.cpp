@@ -7,6 +7,7 @@
 #include "engine/io/JsonFile.h"
 #include "engine/io/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
 
@@ -101,9 +102,24 @@ Result AudioSystem::createSound(const SoundInfo& info, SoundMode mode, Sound* ou
     return state_->createSound(info, mode, out);
 }
 
-void AudioSystem::setListenerAttributes(const Attributes3D& attributes) { state_->listener = attributes; }
+void AudioSystem::setListenerAttributes(const Attributes3D& attributes) {
+    state_->listener = attributes;
+    // A listener component takes its place again from the next update, as if it had just taken over.
+    state_->placing = nullptr;
+}
 
 const Attributes3D& AudioSystem::listenerAttributes() const { return state_->listener; }
+
+void AudioSystem::addListener(AudioListener& listener) {
+    if (std::find(state_->listeners.begin(), state_->listeners.end(), &listener) == state_->listeners.end())
+        state_->listeners.emplace_back(&listener);
+}
+
+void AudioSystem::removeListener(AudioListener& listener) {
+    // Enabled again later, it takes over afresh rather than moving from where it left.
+    if (state_->placing == &listener) state_->placing = nullptr;
+    std::erase_if(state_->listeners, [&](const Ref<AudioListener>& l) { return !l || l.get() == &listener; });
+}
 
 void AudioSystem::update(float seconds) { state_->update(seconds); }
 

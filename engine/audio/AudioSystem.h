@@ -18,6 +18,7 @@
 
 namespace engine::audio {
 
+class AudioListener;
 struct AudioState;
 
 class AudioSystem : public System {
@@ -55,9 +56,13 @@ public:
     // entry that names no file or for unknown mode bits.
     Result createSound(const SoundInfo& info, SoundMode mode, Sound* out);
 
-    // The listener every 3D event is heard from.
+    // The listener every 3D event is heard from. While an AudioListener is in the scene, the next
+    // update puts the listener back at it (see AudioListener.h).
     void setListenerAttributes(const Attributes3D& attributes);
     const Attributes3D& listenerAttributes() const;
+    // AudioListener components register while enabled on an active object.
+    void addListener(AudioListener& listener);
+    void removeListener(AudioListener& listener);
 
     // Advances every instance by `seconds` of real time, delivers the queued callbacks and mixes.
     // The engine calls it with the unscaled frame step; tests and benchmarks may call it directly.

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -23,6 +25,16 @@ GameObject* findFirst(P&& pred) {
 }
 
 } // namespace
+
+std::vector<int> lookupPlace(const GameObject& object) {
+    std::vector<int> place;
+    for (const Transform* t = &object.transform(); t; t = t->parent()) place.push_back(t->siblingIndex());
+    const std::vector<Scene*>& scenes = SceneManager::loadedScenes();
+    place.push_back(
+        static_cast<int>(std::find(scenes.begin(), scenes.end(), object.scene()) - scenes.begin()));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
 
 GameObject* findWithTag(std::string_view tag) {
     return findFirst([&](GameObject& g) { return g.compareTag(tag); });

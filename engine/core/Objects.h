@@ -31,6 +31,10 @@ void forEachObject(F&& f, bool includeInactive) {
     }
 }
 
+// Where lookups meet an object: its scene's place among the loaded scenes, then its sibling index on
+// each level from the root down. Objects compare in lookup order as these compare.
+std::vector<int> lookupPlace(const GameObject& object);
+
 // The first component of type T (or implementing interface T) on an active object, or null.
 template <class T>
 T* findObjectOfType(bool includeInactive = false) {

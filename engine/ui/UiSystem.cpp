@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -41,19 +42,6 @@ void UiSystem::addCanvas(Canvas& canvas) {
 void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
 }
-
-namespace {
-// Where lookups meet an object: its scene's place among the loaded scenes, then its sibling index on
-// each level from the root down.
-std::vector<int> lookupPlace(const GameObject& g) {
-    std::vector<int> place;
-    for (const Transform* t = &g.transform(); t; t = t->parent()) place.push_back(t->siblingIndex());
-    const std::vector<Scene*>& scenes = SceneManager::loadedScenes();
-    place.push_back(static_cast<int>(std::find(scenes.begin(), scenes.end(), g.scene()) - scenes.begin()));
-    std::reverse(place.begin(), place.end());
-    return place;
-}
-} // namespace
 
 std::vector<Canvas*> UiSystem::rootCanvases() const {
     // Few canvases, and the hierarchy may have changed since they were enabled: ordered on each call.

@@ -1,0 +1,61 @@
+// The physics layers of the project's own data (data/project/tags.json) as the levels use them: the
+// player on 8, "Pushable" and "Ladder" by name, and 19 a ground that blocks nothing but is still found
+// by a cast that asks for it.
+
+#include "support/EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/data/Project.h"
+#include "engine/physics/Body2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+
+using namespace engine;
+
+namespace {
+
+class ProjectLayers : public testsupport::EngineTest {
+protected:
+    GameObject& box(const char* name, Vector2 at, int layer, bool dynamic) {
+        GameObject& g = GameObject::create(name);
+        g.setLayer(layer);
+        g.transform().setPosition({at.x, at.y, 0});
+        if (dynamic) g.addComponent<physics::Body2D>();
+        g.addComponent<physics::BoxCollider2D>();
+        return g;
+    }
+};
+
+TEST_F(ProjectLayers, NamedLayersResolveToTheirNumbers) {
+    const struct {
+        const char* name;
+        int layer;
+    } cases[] = {{"Player", 8}, {"Pushable", 9}, {"Ladder", 10}, {"NonBlockingGround", 19}};
+    for (const auto& c : cases) EXPECT_EQ(LayerMask::nameToLayer(c.name), c.layer) << c.name;
+}
+
+TEST_F(ProjectLayers, LayerNineteenCollidesWithNoLayerAndThePlayerWithEveryOther) {
+    for (int other = 0; other < 32; ++other) {
+        EXPECT_FALSE(data::Project::layersCollide(19, other)) << "layer " << other;
+        EXPECT_EQ(data::Project::layersCollide(8, other), other != 19) << "layer " << other;
+    }
+}
+
+TEST_F(ProjectLayers, ThePlayerFallsThroughLayerNineteenAndLandsOnPushables) {
+    GameObject& throughGround = box("Faller", {0, 2}, LayerMask::nameToLayer("Player"), true);
+    box("Soft", {0, 0}, 19, false);
+    GameObject& onPushable = box("Lander", {5, 2}, LayerMask::nameToLayer("Player"), true);
+    box("Crate", {5, 0}, LayerMask::nameToLayer("Pushable"), false);
+    frames(90);
+    EXPECT_LT(throughGround.transform().position().y, -1.0f);
+    EXPECT_NEAR(onPushable.transform().position().y, 1.0f, 0.05f);
+
+    // A cast that names the layer still finds that ground.
+    const physics::RaycastHit2D hit =
+        physics::Physics2D::raycast({0, 5}, {0, -1}, 10, LayerMask::getMask({"NonBlockingGround"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name(), "Soft");
+}
+
+} // namespace
