@@ -1,7 +1,9 @@
 // Rendering cost: a 1280 x 720 frame of 500 sprites seen by three cameras drawing into screen-sized
 // textures, composited by one full-screen pass of a three-input shader onto the screen; the same
-// frame headless without pixels; a scene unload; a window showing a frame.
+// frame headless without pixels; a scene unload; a window showing a frame; a frame of 50 animated
+// skeletons.
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PixelRows.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 using namespace engine;
@@ -189,5 +193,65 @@ void BM_WindowShows720pFrame(benchmark::State& state) {
     for (auto _ : state) window.present(frame, 0);
 }
 BENCHMARK(BM_WindowShows720pFrame)->Unit(benchmark::kMillisecond);
+
+// Skeleton data of 30 bones (a root and three chains of 29 more) with 20 slots, each showing a region
+// of 0.3 x 0.3 units (a flat colour, every fourth a sprite), and one looping animation that turns
+// every bone of the chains.
+std::shared_ptr<const anim::SkeletonData> benchSkeleton() {
+    nlohmann::json bones = nlohmann::json::array({{{"name", "b0"}}});
+    nlohmann::json turns = nlohmann::json::object();
+    for (int i = 1; i < 30; ++i) {
+        const std::string parent = i <= 3 ? "b0" : "b" + std::to_string(i - 3);
+        bones.push_back({{"name", "b" + std::to_string(i)},
+                         {"parent", parent},
+                         {"x", 0.12f * (i % 3) - 0.12f},
+                         {"y", 0.15f},
+                         {"rotation", (i % 3 - 1) * 8}});
+        turns["b" + std::to_string(i)] = {
+            {"rotate",
+             {{{"time", 0}, {"angle", 0}}, {{"time", 0.5}, {"angle", 15}}, {{"time", 1}, {"angle", 0}}}}};
+    }
+    nlohmann::json slots = nlohmann::json::array();
+    nlohmann::json regions = nlohmann::json::object();
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "r" + std::to_string(i);
+        slots.push_back({{"name", name}, {"bone", "b" + std::to_string(i + 10)}, {"attachment", name}});
+        nlohmann::json region = {{"width", 0.3},
+                                 {"height", 0.3},
+                                 {"rotation", i * 9},
+                                 {"color", {{"r", 0.3 + i * 0.03}, {"g", 0.5}, {"b", 0.8 - i * 0.03}}}};
+        if (i % 4 == 0) region["sprite"] = "BenchImage";
+        regions[name] = region;
+    }
+    const nlohmann::json file = {{"bones", bones},
+                                 {"slots", slots},
+                                 {"attachments", regions},
+                                 {"animations", {{{"name", "sway"}, {"duration", 1}, {"bones", turns}}}}};
+    return anim::SkeletonData::fromJson(file, "bench");
+}
+
+// 50 skeletons of 30 bones and 20 regions each, animated, on a 1280 x 720 screen seen by one camera:
+// the whole frame (animation, world poses, bounds, visibility, drawing).
+void BM_Frame50Skeletons(benchmark::State& state) {
+    Stage stage;
+    SceneManager::setActiveScene(&SceneManager::createScene("Skeletons"));
+    SceneManager::unloadSceneAsync("Stage"); // the sprite stage stays out of this figure
+    stage.engine->step();
+    GameObject& eye = GameObject::create("Eye");
+    eye.transform().setPosition({0, 0, -10});
+    eye.addComponent<Camera>().orthographicSize = 5;
+    const auto data = benchSkeleton();
+    for (int i = 0; i < 50; ++i) {
+        GameObject& g = GameObject::create("Skeleton");
+        g.transform().setPosition({-8 + (i % 10) * 1.8f, -4 + (i / 10) * 2.0f, 0});
+        auto& skeleton = g.addComponent<anim::SkeletonAnimation>();
+        skeleton.animationName = "sway";
+        skeleton.initialize(data);
+        g.addComponent<MeshRenderer>();
+    }
+    for (auto _ : state) stage.engine->step();
+    state.counters["drawn"] = stage.render->framesDrawn();
+}
+BENCHMARK(BM_Frame50Skeletons)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -67,6 +67,18 @@ std::string readString(const nlohmann::json& object, const std::string& place, c
     return v->get<std::string>();
 }
 
+Color readColor(const nlohmann::json& object, const std::string& place, const char* key, Color fallback) {
+    const auto* v = optionalMember(object, key);
+    if (!v) return fallback;
+    const std::string p = at(place, key);
+    expectObject(*v, p, {"r", "g", "b", "a"});
+    const Color c{readFloat(*v, p, "r", 0), readFloat(*v, p, "g", 0), readFloat(*v, p, "b", 0),
+                  readFloat(*v, p, "a", 1)};
+    for (const float channel : {c.r, c.g, c.b, c.a})
+        if (!(channel >= 0 && channel <= 1)) refuseValue(p, "channels must be within 0..1");
+    return c;
+}
+
 std::string requireName(const nlohmann::json& object, const std::string& place, const char* key) {
     std::string name = readString(object, place, key, "");
     if (name.empty()) refuseValue(at(place, key), "a non-empty string is required");

@@ -3,6 +3,7 @@
 // io::JsonError), which the loaders catch at their top level and turn into one log line naming the
 // file and the place; nothing leaves a loader.
 
+#include "engine/core/Math.h"
 #include "engine/io/JsonFile.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ int readInt(const nlohmann::json& object, const std::string& place, const char* 
 bool readBool(const nlohmann::json& object, const std::string& place, const char* key, bool fallback);
 std::string readString(const nlohmann::json& object, const std::string& place, const char* key,
                        const std::string& fallback);
+// An optional colour {"r", "g", "b", "a"} (each 0..1, "a" defaults to 1); a missing channel is 0.
+Color readColor(const nlohmann::json& object, const std::string& place, const char* key, Color fallback);
 // A required string member that is not empty.
 std::string requireName(const nlohmann::json& object, const std::string& place, const char* key = "name");
 // An optional array member; an empty array when missing.

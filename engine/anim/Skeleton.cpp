@@ -35,7 +35,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
         owned_.push_back(std::make_shared<Bone>(b));
         bones_.push_back(owned_.back().get());
     }
-    for (const auto& s : data_->slots()) slots_.push_back(Slot{&s, s.attachment});
+    for (const auto& s : data_->slots()) slots_.push_back(Slot{&s, s.attachment, s.color});
     skin_ = data_->defaultSkin();
     setSlotsToSetupPose();
     updateWorldTransform();
@@ -115,12 +115,29 @@ void Skeleton::setBonesToSetupPose() {
 
 void Skeleton::setSlotsToSetupPose() {
     const auto& skins = data_->skins();
+    const auto fallback = skins.find(SkeletonData::defaultSkinName);
     const auto skin = skins.find(skin_);
     for (auto& s : slots_) {
         s.attachment = s.data->attachment;
-        if (skin == skins.end()) continue;
-        if (auto it = skin->second.find(s.data->name); it != skin->second.end()) s.attachment = it->second;
+        s.color = s.data->color;
+        for (const auto& chosen : {fallback, skin}) {
+            if (chosen == skins.end()) continue;
+            if (auto it = chosen->second.find(s.data->name); it != chosen->second.end())
+                s.attachment = it->second;
+        }
     }
+}
+
+RegionCorners Skeleton::cornersOf(const Slot& slot, const RegionAttachment& region) const {
+    const Bone& bone = *bones_[slot.data->bone];
+    const float r = region.rotation * math::Deg2Rad;
+    const float cs = std::cos(r), sn = std::sin(r);
+    const float hw = region.width * 0.5f, hh = region.height * 0.5f;
+    const auto corner = [&](float sx, float sy) {
+        const float lx = sx * hw, ly = sy * hh;
+        return bone.localToWorld({region.x + cs * lx - sn * ly, region.y + sn * lx + cs * ly});
+    };
+    return {corner(-1, -1), corner(1, -1), corner(-1, 1)};
 }
 
 bool Skeleton::setSkin(std::string_view name) {

@@ -51,6 +51,12 @@ private:
 struct Slot {
     const SlotData* data = nullptr;
     std::string attachment; // empty: nothing shown
+    Color color = Color::white();
+};
+
+// A region's corners in skeleton space: lower left, lower right and upper left of its rectangle.
+struct RegionCorners {
+    Vector2 lowerLeft, lowerRight, upperLeft;
 };
 
 class Skeleton {
@@ -73,6 +79,13 @@ public:
     // The slot of that name, or null (and one warning).
     Slot* findSlot(std::string_view name);
 
+    // The region the slot shows under the current pose, or null (no attachment, or one without a region).
+    const RegionAttachment* regionOf(const Slot& slot) const {
+        return data_->findAttachment(slot.attachment);
+    }
+    // Where a region drawn by the slot's bone lies, from the bone's latest world pose.
+    RegionCorners cornersOf(const Slot& slot, const RegionAttachment& region) const;
+
     // Sets a bone's local position so that its world position becomes `position` (skeleton space),
     // using the parent's pose as the current local poses give it (a hook may run before the world update).
     void setBonePositionSkeletonSpace(Bone& bone, Vector2 position);
@@ -84,7 +97,8 @@ public:
 
     // The current skin's name (empty: none).
     const std::string& skinName() const { return skin_; }
-    // Changes the skin; the slots the skin names show its attachments, the others their setup ones.
+    // Changes the skin; the slots the skin names show its attachments, the others those of the
+    // "default" skin, else their setup ones.
     // An unknown name is refused with one warning and changes nothing; "" takes the skin off.
     bool setSkin(std::string_view name);
 

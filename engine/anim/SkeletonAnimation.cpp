@@ -1,6 +1,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 
 #include "engine/anim/AnimSystem.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -13,13 +14,18 @@ bool SkeletonAnimation::initialize(const std::string& name) {
     auto data = system ? system->skeleton(name) : SkeletonData::load(name);
     if (!data) return false;
     skeletonName = name;
+    initialize(std::move(data));
+    return true;
+}
+
+void SkeletonAnimation::initialize(std::shared_ptr<const SkeletonData> data) {
+    ENGINE_ASSERT(data != nullptr);
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(data);
     if (!initialSkin.empty()) skeleton_->setSkin(initialSkin);
     skeleton_->setFlipX(initialFlipX);
     if (!animationName.empty()) state_->setAnimation(0, animationName, loop);
     advance(0);
-    return true;
 }
 
 void SkeletonAnimation::advance(float seconds) {

@@ -1,6 +1,8 @@
 #pragma once
 // The skeleton component: a skeleton and its animation state on an object, advanced every frame by the
-// scaled frame step times its own time scale, with the settings of the mesh that shows it.
+// scaled frame step times its own time scale, with the settings of the mesh that shows it. The picture
+// is drawn by the render module's MeshRenderer on the same object (render depends on anim, never the
+// other way), which takes its sorting layer, order and material from `renderer`.
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -12,13 +14,14 @@
 
 namespace engine::anim {
 
-// How the skeleton's mesh is drawn; the renderer reads these.
+// How the skeleton's mesh is drawn; the renderer reads these every frame.
 struct SkeletonMeshRenderer {
     ENGINE_RECORD(SkeletonMeshRenderer)
-    bool enabled = true;
+    bool enabled = true; // false: nothing drawn, no bounds, so the object becomes invisible
+    std::string sortingLayerName = "Default";
     int sortingOrder = 0;
-    std::string material;
-    ENGINE_FIELDS(enabled, sortingOrder, material)
+    std::string material; // shader name; empty: the default sprite drawing
+    ENGINE_FIELDS(enabled, sortingLayerName, sortingOrder, material)
 };
 
 class SkeletonAnimation : public Component {
@@ -36,6 +39,8 @@ class SkeletonAnimation : public Component {
     // Builds the skeleton and state from data of that name, with the initial skin, flip and animation,
     // and poses it. False (the loader logs why) when the data cannot be had; the old skeleton stays then.
     bool initialize(const std::string& name);
+    // The same from data at hand (built in code); `data` must not be null.
+    void initialize(std::shared_ptr<const SkeletonData> data);
     // Whether a skeleton has been built.
     bool valid() const { return skeleton_ != nullptr; }
 

@@ -34,6 +34,30 @@ std::vector<TimelineKey> readKeys(const nlohmann::json& owner, const std::string
     return keys;
 }
 
+void readRegions(const nlohmann::json& list, std::map<std::string, RegionAttachment, std::less<>>& out) {
+    if (!list.is_object())
+        refuseValue("attachments", std::string("expected an object, got ") + list.type_name());
+    for (const auto& [name, region] : list.items()) {
+        const std::string p = at("attachments", name.c_str());
+        if (name.empty()) refuseValue("attachments", "an attachment needs a name");
+        detail::expectObject(region, p, {"sprite", "color", "width", "height", "x", "y", "rotation"});
+        RegionAttachment r;
+        r.name = name;
+        r.sprite = detail::readString(region, p, "sprite", "");
+        r.color = detail::readColor(region, p, "color", Color::white());
+        for (const char* side : {"width", "height"})
+            if (!region.contains(side)) refuseValue(p, std::string("'") + side + "' is required");
+        r.width = detail::readFloat(region, p, "width", 0);
+        r.height = detail::readFloat(region, p, "height", 0);
+        if (!(r.width > 0)) refuseValue(at(p, "width"), "must be above 0");
+        if (!(r.height > 0)) refuseValue(at(p, "height"), "must be above 0");
+        r.x = detail::readFloat(region, p, "x", 0);
+        r.y = detail::readFloat(region, p, "y", 0);
+        r.rotation = detail::readFloat(region, p, "rotation", 0);
+        out.emplace(name, std::move(r));
+    }
+}
+
 } // namespace
 
 std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json& json,
@@ -42,7 +66,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
     data->name_ = name;
     data->empty_.name = emptyAnimationName;
     try {
-        detail::expectObject(json, "", {"bones", "slots", "skins", "defaultSkin", "animations", "mix"});
+        detail::expectObject(json, "",
+                             {"bones", "slots", "attachments", "skins", "defaultSkin", "animations", "mix"});
         const auto& bones = detail::readArray(json, "", "bones");
         if (bones.empty()) refuseValue("bones", "at least one bone is required");
         for (std::size_t i = 0; i < bones.size(); ++i) {
@@ -69,7 +94,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
         const auto& slots = detail::readArray(json, "", "slots");
         for (std::size_t i = 0; i < slots.size(); ++i) {
             const std::string p = at("slots", i);
-            detail::expectObject(slots[i], p, {"name", "bone", "attachment"});
+            detail::expectObject(slots[i], p, {"name", "bone", "attachment", "color"});
             SlotData s;
             s.name = detail::requireName(slots[i], p);
             if (data->findSlot(s.name) >= 0) refuseValue(at(p, "name"), "duplicate slot '" + s.name + "'");
@@ -77,8 +102,20 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
             s.bone = data->findBone(bone);
             if (s.bone < 0) refuseValue(at(p, "bone"), "unknown bone '" + bone + "'");
             s.attachment = detail::readString(slots[i], p, "attachment", "");
+            s.color = detail::readColor(slots[i], p, "color", Color::white());
             data->slots_.push_back(std::move(s));
         }
+
+        const auto attachments = json.find("attachments");
+        const bool regions = attachments != json.end() && !attachments->is_null();
+        if (regions) readRegions(*attachments, data->attachments_);
+        // With regions given, a name that none of them carries is a mistake the picture would hide.
+        const auto expectRegion = [&](const std::string& attachment, const std::string& place) {
+            if (regions && !attachment.empty() && !data->findAttachment(attachment))
+                refuseValue(place, "unknown attachment '" + attachment + "'");
+        };
+        for (std::size_t i = 0; i < data->slots_.size(); ++i)
+            expectRegion(data->slots_[i].attachment, at(at("slots", i), "attachment"));
 
         if (auto it = json.find("skins"); it != json.end() && !it->is_null()) {
             if (!it->is_object())
@@ -91,6 +128,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::fromJson(const nlohmann::json&
                 for (const auto& [slot, attachment] : entries.items()) {
                     if (data->findSlot(slot) < 0) refuseValue(p, "unknown slot '" + slot + "'");
                     if (!attachment.is_string()) refuseValue(at(p, slot.c_str()), "expected a string");
+                    expectRegion(attachment.get<std::string>(), at(p, slot.c_str()));
                     map[slot] = attachment.get<std::string>();
                 }
             }
@@ -189,6 +227,11 @@ int SkeletonData::findSlot(std::string_view name) const {
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+const RegionAttachment* SkeletonData::findAttachment(std::string_view name) const {
+    auto it = attachments_.find(name);
+    return it == attachments_.end() ? nullptr : &it->second;
 }
 
 const Animation* SkeletonData::findAnimation(std::string_view name) const {

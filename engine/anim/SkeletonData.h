@@ -1,12 +1,14 @@
 #pragma once
-// Skeleton data: bones, slots, skins, animations with events and bone timelines, mix durations.
+// Skeleton data: bones, slots, region attachments, skins, animations with events and bone timelines,
+// mix durations.
 // Shared read-only by every skeleton made from it.
 //
 // The file format (data/anim/skeletons/<name>.json); any key not listed is an error:
 //
 //   {
 //     "bones": [BONE, ...],            required, at least one; a parent is listed before its children
-//     "slots": [SLOT, ...],            optional
+//     "slots": [SLOT, ...],            optional; drawn in this order, the first at the back
+//     "attachments": {"<attachment>": REGION, ...},                optional (see below)
 //     "skins": {"<skin>": {"<slot>": "<attachment>", ...}, ...},   optional
 //     "defaultSkin": "<skin>",         optional; must name a skin
 //     "animations": [ANIMATION, ...],  optional; names unique and never "<empty>"
@@ -14,7 +16,15 @@
 //   }
 //   BONE:      {"name", "parent" (bone name; missing or null for a root), "x", "y", "rotation" (degrees,
 //              counter-clockwise), "scaleX", "scaleY"}; numbers default to 0 (scales to 1)
-//   SLOT:      {"name", "bone" (bone name), "attachment" (setup attachment; missing: none)}
+//   SLOT:      {"name", "bone" (bone name), "attachment" (setup attachment; missing: none),
+//              "color" (COLOR, the tint of what the slot shows; white when missing)}
+//   REGION:    {"sprite" (sprite name; missing: a flat colour), "color" (COLOR: the flat colour, or the
+//              sprite's tint; white when missing), "width", "height" (world units, required, above 0),
+//              "x", "y" (the centre in the bone's space), "rotation" (degrees from the bone's x axis)}
+//   COLOR:     {"r", "g", "b", "a"}, each 0..1; a missing channel is 0, a missing "a" 1
+//   A slot shows its setup attachment, replaced by the "default" skin's choice for it, replaced by the
+//   current skin's. With an "attachments" section every attachment a slot or skin names must be in it;
+//   without one, names are only names (logic-only data) and nothing is drawn.
 //   ANIMATION: {"name", "duration" (seconds, 0 or at least minimumDuration, required),
 //              "events": [{"name", "time" (0..duration), "int", "float", "string"}, ...],
 //              "bones": {"<bone>": {"rotate": [{"time", "angle"}], "translate": [{"time", "x", "y"}],
@@ -24,6 +34,8 @@
 //   the last key. Events are kept sorted by time (stable for equal times).
 //
 // "<empty>" is always present: the empty animation, duration 0, no timelines and no events.
+
+#include "engine/core/Math.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -47,6 +59,16 @@ struct SlotData {
     std::string name;
     int bone = 0;
     std::string attachment; // empty: none
+    Color color = Color::white();
+};
+
+// A rectangle fixed to a bone: a sprite, or a flat colour where no sprite is named.
+struct RegionAttachment {
+    std::string name;
+    std::string sprite; // empty: a flat colour
+    Color color = Color::white();
+    float width = 1, height = 1;
+    float x = 0, y = 0, rotation = 0; // the centre and turn in the bone's space
 };
 
 // A named event of an animation, with its payload.
@@ -100,6 +122,10 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<BoneData>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
+    // Region attachments by name.
+    const std::map<std::string, RegionAttachment, std::less<>>& attachments() const { return attachments_; }
+    // The region of that name, or null (names without a region draw nothing).
+    const RegionAttachment* findAttachment(std::string_view name) const;
     // Skin name -> (slot name -> attachment).
     const std::map<std::string, std::map<std::string, std::string>, std::less<>>& skins() const {
         return skins_;
@@ -113,6 +139,8 @@ public:
     int findSlot(std::string_view name) const;
     // The animation of that name ("<empty>" included), or null. Logs nothing.
     const Animation* findAnimation(std::string_view name) const;
+    // The name of the skin every other skin falls back to for the slots it leaves out.
+    static constexpr const char* defaultSkinName = "default";
     // The empty animation.
     const Animation& emptyAnimation() const { return empty_; }
     bool hasSkin(std::string_view name) const { return skins_.find(name) != skins_.end(); }
@@ -124,6 +152,7 @@ private:
     std::string name_;
     std::vector<BoneData> bones_;
     std::vector<SlotData> slots_;
+    std::map<std::string, RegionAttachment, std::less<>> attachments_;
     std::map<std::string, std::map<std::string, std::string>, std::less<>> skins_;
     std::string defaultSkin_;
     std::vector<Animation> animations_;

@@ -10,7 +10,6 @@ namespace engine::render {
 
 ENGINE_REGISTER(Renderer)
 ENGINE_REGISTER(SortingGroup)
-ENGINE_REGISTER(MeshRenderer)
 
 Bounds Bounds::fromMinMax(Vector3 min, Vector3 max) {
     Bounds b;
@@ -69,14 +68,6 @@ void Renderer::awake() {
 
 void Renderer::onDestroy() {
     if (RenderSystem* rs = RenderSystem::current()) rs->removeRenderer(*this);
-}
-
-Bounds MeshRenderer::bounds() const {
-    return rectBounds(transform(), localCenter - localSize * 0.5f, localCenter + localSize * 0.5f);
-}
-
-void MeshRenderer::draw(Rasterizer& target) const {
-    if (drawer_) drawer_(target);
 }
 
 void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft,

@@ -83,24 +83,6 @@ class SortingGroup : public Component {
     int sortingOrder = 0;
 };
 
-// A renderer whose geometry comes from another module (skeleton meshes): data gives it local bounds,
-// and the owner of the geometry may set a drawing function. Draws nothing until one is set.
-class MeshRenderer : public Renderer {
-    ENGINE_COMPONENT(MeshRenderer, Renderer)
-    ENGINE_FIELDS(localCenter, localSize)
-
-    Vector2 localCenter;
-    Vector2 localSize{1, 1};
-
-    Bounds bounds() const override;
-    void draw(Rasterizer& target) const override;
-    // Sets how the mesh is drawn (null: nothing).
-    void setDrawer(std::function<void(Rasterizer&)> drawer) { drawer_ = std::move(drawer); }
-
-private:
-    std::function<void(Rasterizer&)> drawer_;
-};
-
 // The world corners (lower left, lower right, upper left) of a local rectangle on a transform.
 void worldRect(const Transform& t, Vector2 localMin, Vector2 localMax, Vector2& lowerLeft,
                Vector2& lowerRight, Vector2& upperLeft);
