@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ArmatureData.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/anim/SpriteClipTarget.h"
 
 namespace engine::anim {
 
@@ -46,6 +47,10 @@ void AnimSystem::clear() {
     skeletons_.clear();
     armatures_.clear();
     animators_.clear();
+}
+
+void AnimSystem::setSpriteTarget(std::unique_ptr<SpriteClipTarget> target) {
+    spriteTarget_ = std::move(target);
 }
 
 } // namespace engine::anim

@@ -13,6 +13,7 @@ namespace engine::anim {
 class SkeletonData;
 class ArmatureData;
 class AnimatorController;
+class SpriteClipTarget;
 
 class AnimSystem : public System {
 public:
@@ -32,10 +33,16 @@ public:
     // Forgets every loaded file (after the data folder changed).
     void clear();
 
+    // The seam through which animator clips reach sprite renderers (SpriteClipTarget.h); null until
+    // the render module sets it in connect.
+    void setSpriteTarget(std::unique_ptr<SpriteClipTarget> target);
+    SpriteClipTarget* spriteTarget() const { return spriteTarget_.get(); }
+
 private:
     std::map<std::string, std::shared_ptr<const SkeletonData>, std::less<>> skeletons_;
     std::map<std::string, std::shared_ptr<const ArmatureData>, std::less<>> armatures_;
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> animators_;
+    std::unique_ptr<SpriteClipTarget> spriteTarget_;
 };
 
 } // namespace engine::anim

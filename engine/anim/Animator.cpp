@@ -1,10 +1,12 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimSystem.h"
+#include "engine/anim/SpriteClipTarget.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 #include <cmath>
 
@@ -132,6 +134,8 @@ void Animator::advance(float seconds) {
     const auto& s = controller_->states()[state_];
     time_ += seconds * speed * s.speed;
     if (!s.loop && time_ > s.duration) time_ = s.duration;
+    // Shown before any transition, so that a clip that ends the state still shows its end.
+    showClip();
     for (const auto& t : controller_->transitions()) {
         if (t.from >= 0 && t.from != state_) continue;
         if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) continue;
@@ -148,10 +152,52 @@ void Animator::advance(float seconds) {
 void Animator::enter(int state, float normalizedTime) {
     state_ = state;
     time_ = normalizedTime * controller_->states()[state].duration;
+    shownFrame_ = -1;
+    showClip();
     const std::string name = controller_->states()[state].name;
     for (AnimatorStateListener* l : gameObject().getComponents<AnimatorStateListener>())
         l->onAnimatorStateEnter(*this, name);
     onStateEnter.invoke(*this, name);
+}
+
+void Animator::showClip() {
+    const AnimatorStateData& s = controller_->states()[state_];
+    if (!s.clip) return;
+    const AnimationClip& clip = *s.clip;
+    const float t =
+        s.loop ? time_ - std::floor(time_ / s.duration) * s.duration : math::clamp(time_, 0.0f, s.duration);
+    AnimSystem* system = AnimSystem::current();
+    SpriteClipTarget* sprites = system ? system->spriteTarget() : nullptr;
+    GameObject& object = gameObject();
+    if (const int frame = clip.frameAt(t); frame >= 0 && frame != shownFrame_) {
+        if (sprites && sprites->setSprite(object, clip.frames[frame]))
+            shownFrame_ = frame;
+        else
+            warnMissing("sprite renderer");
+    }
+    if (!clip.alpha.empty() && !(sprites && sprites->setAlpha(object, clip.alphaAt(t))))
+        warnMissing("sprite renderer");
+    if (!clip.scale.empty()) {
+        const Vector3 scale = clip.scaleAt(t);
+        if (transform().localScale() != scale) transform().setLocalScale(scale);
+    }
+    for (const ActiveTrack& track : clip.active) {
+        Transform* target = track.child.empty() ? &transform() : transform().find(track.child);
+        if (!target) {
+            warnMissing("child '" + track.child + "'");
+            continue;
+        }
+        GameObject& o = target->gameObject();
+        const bool active = AnimationClip::activeAt(track, t);
+        if (o.activeSelf() != active) o.setActive(active);
+    }
+}
+
+void Animator::warnMissing(const std::string& what) {
+    if (warnedMissing_) return;
+    warnedMissing_ = true;
+    Log::warning("[Animator] " + this->name() + ": state '" + currentStateName() + "' of " +
+                 controller_->name() + " plays a clip, but the object has no " + what);
 }
 
 void Animator::awake() {

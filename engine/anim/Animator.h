@@ -6,6 +6,14 @@
 // A transition is taken when all its conditions hold and, if it has an exit time, the state's
 // normalised time (not wrapped) has reached it; the triggers it tested are then reset. Entering a
 // state starts it at time 0 and calls the listeners.
+//
+// A state with a clip (AnimationClip.h) shows it at the state's time on entry and after every
+// advance, before the transitions are looked at (so a clip that ends its state shows its end):
+// looping states repeat it every duration, others hold its end. Sprite frames and alpha go to
+// the object's sprite renderer through the anim system's SpriteClipTarget; scale and active keys are
+// written to the transform and objects directly, and only when they differ. What a clip wrote stays
+// when the machine moves to a state without one. A missing renderer or child is warned about once
+// per animator.
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
@@ -78,11 +86,15 @@ private:
     int parameterIndex(std::string_view name, AnimatorParameterType type, const char* use) const;
     bool conditionsHold(const AnimatorTransition& t) const;
     void enter(int state, float normalizedTime);
+    void showClip();
+    void warnMissing(const std::string& what);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_; // per parameter; bools and triggers 0 or 1
     int state_ = -1;
-    float time_ = 0; // seconds into the current state
+    float time_ = 0;      // seconds into the current state
+    int shownFrame_ = -1; // the clip frame last shown in this state, so a sprite is set once per frame
+    bool warnedMissing_ = false;
 };
 
 } // namespace engine::anim

@@ -73,11 +73,17 @@ AnimatorController::fromJson(const nlohmann::json& json, const std::string& file
         if (states.empty()) refuseValue("states", "at least one state is required");
         for (std::size_t i = 0; i < states.size(); ++i) {
             const std::string p = at("states", i);
-            detail::expectObject(states[i], p, {"name", "duration", "loop", "speed"});
+            detail::expectObject(states[i], p, {"name", "duration", "loop", "speed", "clip"});
             AnimatorStateData s;
             s.name = detail::requireName(states[i], p);
             if (c->findState(s.name) >= 0) refuseValue(at(p, "name"), "duplicate state '" + s.name + "'");
-            s.duration = detail::readFloat(states[i], p, "duration", 1);
+            if (states[i].contains("clip") && !states[i]["clip"].is_null()) {
+                s.clip = AnimationClip::fromJson(states[i]["clip"], at(p, "clip"));
+                if (s.clip->length <= 0 && !states[i].contains("duration"))
+                    refuseValue(at(p, "clip"),
+                                "has no length: give it frames, a key after 0 or the state a duration");
+            }
+            s.duration = detail::readFloat(states[i], p, "duration", s.clip ? s.clip->length : 1);
             if (s.duration <= 0) refuseValue(at(p, "duration"), "must be above 0");
             s.loop = detail::readBool(states[i], p, "loop", true);
             s.speed = detail::readFloat(states[i], p, "speed", 1);

@@ -5,8 +5,9 @@
 //
 //   {
 //     "parameters":   [{"name", "type": "bool" | "int" | "float" | "trigger", "default"}],   optional
-//     "states":       [{"name", "duration" (seconds > 0, default 1), "loop" (default true),
-//                       "speed" (default 1)}],                       required, at least one
+//     "states":       [{"name", "duration" (seconds > 0; default the clip's length, else 1),
+//                       "loop" (default true), "speed" (default 1), "clip" (optional, below)}],
+//                                                                    required, at least one
 //     "defaultState": "<state>",                                     optional; default the first state
 //     "transitions":  [{"from": "<state>" or "*" (from any state), "to": "<state>",
 //                       "conditions": [{"parameter", "mode", "threshold"}],
@@ -15,10 +16,24 @@
 //   }
 //   Condition modes: "if" and "ifNot" (bool or trigger), "greater" and "less" (int or float against the
 //   threshold), "equals" and "notEqual" (int). A transition needs a condition or an exit time.
+//
+//   A state's clip (AnimationClip.h) is written inline, in the state that plays it; the state's loop
+//   flag loops it and its duration is the time its normalised time (and so an exit time) counts:
+//   "clip": {"frameRate": frames per second (> 0; required with frames),
+//            "frames": ["<sprite name>", ...],
+//            "alpha":  [{"time", "value"}],                        the sprite renderer's colour alpha
+//            "scale":  [{"time", "x", "y", "z"}],                  local scale; each part default 1
+//            "active": [{"child": "<path below the object>" (optional; the object itself),
+//                        "keys": [{"time", "value": bool}]}]}       at least one key per track
+//   Key times are seconds (0 or more, not going back) and "time" and "value" are required. A state
+//   with a clip needs a length: frames, a key after 0, or its own duration.
+
+#include "engine/anim/AnimationClip.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +53,7 @@ struct AnimatorStateData {
     float duration = 1;
     bool loop = true;
     float speed = 1;
+    std::optional<AnimationClip> clip;
 };
 
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteClipWriter.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/render/WindowPresenter.h"
 #include "engine/ui/DrawList.h"
@@ -109,6 +111,7 @@ void RenderSystem::connect() {
         });
         ui->setSortingLayerValue([](const std::string& name) { return SortingLayers::rank(name); });
     }
+    if (auto* anim = engine_.system<anim::AnimSystem>()) anim->setSpriteTarget(makeSpriteClipWriter());
 }
 
 void RenderSystem::shutdown() { presenter_->close(); }

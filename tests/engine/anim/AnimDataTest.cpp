@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"armature", "hugenumber", "anim/armatures/hugenumber.json: malformed JSON at line 1, column"},
         BadFile{"animator", "badmode",
                 "anim/animators/badmode.json: transitions[0].conditions[0].mode: does not fit"},
+        BadFile{"animator", "badclip",
+                "anim/animators/badclip.json: states[1].clip.alpha[1].time: keys must be in increasing time"},
         BadFile{"animator", "hugenumber", "anim/animators/hugenumber.json: malformed JSON at line 1, column"},
         BadFile{
             "animator", "bigint",
