@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-// Finds the first active object matching `pred`, in lookup order.
+// Finds the first object matching `pred` (active ones only unless includeInactive), in lookup order.
 template <class P>
-GameObject* findFirst(P&& pred) {
+GameObject* findFirst(P&& pred, bool includeInactive) {
     for (Scene* s : SceneManager::loadedScenes())
         for (GameObject* r : s->rootGameObjects()) {
             GameObject* found = nullptr;
@@ -18,9 +18,22 @@ GameObject* findFirst(P&& pred) {
                 [&](GameObject& g) {
                     if (!found && pred(g)) found = &g;
                 },
-                false);
+                includeInactive);
             if (found) return found;
         }
+    return nullptr;
+}
+
+// The first object at or below `g`, depth-first, whose names from `g` down are the parts of `path`
+// (`g` itself named by the first part).
+GameObject* matchPath(GameObject& g, std::string_view path, bool includeInactive) {
+    if (!includeInactive && !g.activeInHierarchy()) return nullptr;
+    const std::size_t slash = path.find('/');
+    if (g.name() != path.substr(0, slash)) return nullptr;
+    if (slash == std::string_view::npos) return &g;
+    for (Transform* child : g.transform().children())
+        if (GameObject* found = matchPath(child->gameObject(), path.substr(slash + 1), includeInactive))
+            return found;
     return nullptr;
 }
 
@@ -37,7 +50,7 @@ std::vector<int> lookupPlace(const GameObject& object) {
 }
 
 GameObject* findWithTag(std::string_view tag) {
-    return findFirst([&](GameObject& g) { return g.compareTag(tag); });
+    return findFirst([&](GameObject& g) { return g.compareTag(tag); }, false);
 }
 
 std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) {
@@ -50,19 +63,13 @@ std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) {
     return out;
 }
 
-GameObject* find(std::string_view nameOrPath) {
+GameObject* find(std::string_view nameOrPath, bool includeInactive) {
     if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
-    std::size_t slash = nameOrPath.find('/');
-    if (slash == std::string_view::npos)
-        return findFirst([&](GameObject& g) { return g.name() == nameOrPath; });
-    std::string_view rootName = nameOrPath.substr(0, slash);
-    std::string_view rest = nameOrPath.substr(slash + 1);
+    if (nameOrPath.find('/') == std::string_view::npos)
+        return findFirst([&](GameObject& g) { return g.name() == nameOrPath; }, includeInactive);
     for (Scene* s : SceneManager::loadedScenes())
-        for (GameObject* r : s->rootGameObjects()) {
-            if (r->name() != rootName || !r->activeInHierarchy()) continue;
-            Transform* t = r->transform().find(rest);
-            if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
-        }
+        for (GameObject* r : s->rootGameObjects())
+            if (GameObject* found = matchPath(*r, nameOrPath, includeInactive)) return found;
     return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finding and destroying objects; cloning is the data module's (engine/data/Instantiate.h). Lookups
-// return active objects in a stable order: scenes in load order, then objects depth-first in creation
-// (child) order, then components in the order added.
+// return active objects (inactive ones too where they take includeInactive) in a stable order: scenes
+// in load order, then objects depth-first in creation (child) order, then components in the order added.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -19,8 +19,10 @@ namespace engine {
 GameObject* findWithTag(std::string_view tag);
 // Every active object with this tag.
 std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
-// The first active object of that name, or by path "A/B" from a root ("/A/B" likewise).
-GameObject* find(std::string_view nameOrPath);
+// The first active object (or any object, with includeInactive) of that name, or by path "A/B" from a
+// root ("/A/B" likewise): the first in lookup order whose names along the path match, so a duplicate
+// sibling name does not hide a later match.
+GameObject* find(std::string_view nameOrPath, bool includeInactive = false);
 
 // Walks every object of the loaded scenes in lookup order.
 template <class F>

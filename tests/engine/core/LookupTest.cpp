@@ -35,6 +35,46 @@ TEST_F(Lookup, TagsNamesAndPathsFindActiveObjectsInSceneThenDepthFirstOrder) {
     EXPECT_NE(find("Root")->transform().find("Hidden"), nullptr) << "child paths see inactive objects";
 }
 
+// Where an object is: its scene's name, then its sibling index at each level from the root down.
+std::string place(const GameObject* g) {
+    if (!g) return "none";
+    std::string indices;
+    for (const Transform* t = &g->transform(); t; t = t->parent())
+        indices = std::to_string(t->siblingIndex()) + (indices.empty() ? "" : "." + indices);
+    return g->scene()->name() + " " + indices;
+}
+
+TEST_F(Lookup, FindWithInactiveKeepsTheLookupOrderForNamesAndPaths) {
+    // Shelf: Lamp (inactive) > Wick; Box > Lid (inactive) > Key, Box > Lid > Key.
+    // Attic: Lamp > Wick; Box > Lid > Key.
+    ASSERT_TRUE(SceneManager::loadScene("Shelf"));
+    ASSERT_TRUE(SceneManager::loadScene("Attic", LoadSceneMode::Additive));
+    struct Case {
+        const char* nameOrPath;
+        bool includeInactive;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Lamp", false, "Attic 0"},   // an inactive root is passed over for a later scene's
+        {"Lamp", true, "Shelf 0"},    // and found first with inactive objects
+        {"Wick", false, "Attic 0.0"}, // an active child of an inactive parent is inactive
+        {"Wick", true, "Shelf 0.0"},
+        {"Lamp/Wick", false, "Attic 0.0"},
+        {"/Lamp/Wick", true, "Shelf 0.0"}, // a path from an inactive root
+        {"Key", false, "Shelf 1.1.0"},     // depth-first within a scene before the next scene
+        {"Key", true, "Shelf 1.0.0"},
+        {"Box/Lid/Key", false, "Shelf 1.1.0"}, // an inactive sibling of the same name does not hide it
+        {"Box/Lid/Key", true, "Shelf 1.0.0"},  // a path through an inactive object
+        {"Box/Lid", true, "Shelf 1.0"},
+        {"Box/Key", true, "none"}, // each part names one level
+        {"Wick/Lamp", true, "none"},
+        {"Cellar", true, "none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(place(find(c.nameOrPath, c.includeInactive)), c.expected)
+            << c.nameOrPath << (c.includeInactive ? " with inactive" : "");
+}
+
 TEST_F(Lookup, ByTypeAndInterfaceWithAndWithoutInactive) {
     ASSERT_TRUE(SceneManager::loadScene("Level"));
     GameObject* hidden = &find("Root")->transform().find("Hidden")->gameObject();
