@@ -120,6 +120,13 @@ TEST(Sampling, ATurnedScaledMovedMaskPutsItsTexelsWhereThePlacementSays) {
     EXPECT_EQ(out.pixel(21, 21).r, 0) << "unturned, the lit texel would show here";
 }
 
+// The mask's placement of the test pass, from its material: "_Place" holds the turn in degrees, the
+// scale and the offset; "_Aspect" the destination's.
+UvTransform placement(const Material& m) {
+    const Vector4 p = m.getVector("_Place");
+    return UvTransform({0.5f, 0.5f}, p.x, {p.y, p.y}, {p.z, p.w}, m.getFloat("_Aspect"));
+}
+
 // Shaders are registered with the running engine.
 class SamplingPass : public testsupport::EngineTest {};
 
@@ -129,8 +136,7 @@ TEST_F(SamplingPass, RowFormGivesThePerPixelBilinearAndMaskedSamples) {
         "Test/LampMask",
         {[](const Material& m) -> FragmentFunction {
             auto mask = m.getTexture("_Mask");
-            const Vector4 p = m.getVector("_Place");
-            const UvTransform xf({0.5f, 0.5f}, p.x, {p.y, p.y}, {p.z, p.w}, m.getFloat("_Aspect"));
+            const UvTransform xf = placement(m);
             return [mask, xf](const Fragment& f) {
                 const Rgba8 lit = toRgba8(f.main ? f.main->sampleBilinear(f.uv) : f.solid);
                 return toColor(lerp8({0, 0, 0, 255}, lit, mask->bilinear8(xf.apply(f.uv)).r));
@@ -138,8 +144,7 @@ TEST_F(SamplingPass, RowFormGivesThePerPixelBilinearAndMaskedSamples) {
         }},
         {[](const Material& m) -> RowFunction {
             auto mask = m.getTexture("_Mask");
-            const Vector4 p = m.getVector("_Place");
-            const UvTransform xf({0.5f, 0.5f}, p.x, {p.y, p.y}, {p.z, p.w}, m.getFloat("_Aspect"));
+            const UvTransform xf = placement(m);
             return [mask, xf](const RowFragment& r) {
                 const Rgba8* lit = r.readBilinear(r.main);
                 const Rgba8* shade = r.readBilinear(mask.get(), xf);
