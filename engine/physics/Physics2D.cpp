@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine::physics {
 namespace {
@@ -285,11 +286,36 @@ LayerMask Physics2D::layerMask(std::initializer_list<int> layers) {
 // ---- pointers -----------------------------------------------------------------------------------
 
 Collider2D* Physics2D::colliderAtPoint(Vector2 worldPoint) {
+    return colliderAtPoint([worldPoint](int) { return std::optional<Vector2>(worldPoint); });
+}
+
+Collider2D*
+Physics2D::colliderAtPoint(const std::function<std::optional<Vector2>(int layer)>& worldPointOfLayer) {
     auto* impl = physicsImpl();
-    if (!impl || !finite(worldPoint)) return nullptr;
+    if (!impl) return nullptr;
+    // Layers seen through one camera share a point, so the box covers the few distinct points; a click
+    // is rare enough that a box spanning far-apart cameras costs nothing worth splitting it for.
+    std::array<Vector2, LayerMask::layerCount> points;
+    LayerMask layers;
+    b2AABB box;
+    for (int layer = 0; layer < LayerMask::layerCount; ++layer) {
+        const std::optional<Vector2> p = worldPointOfLayer(layer);
+        if (!p || !finite(*p)) continue;
+        points[static_cast<std::size_t>(layer)] = *p;
+        const b2AABB around = boxAround(*p, 0.001f);
+        if (layers.value == 0)
+            box = around;
+        else
+            box.Combine(around);
+        layers.value |= 1u << layer;
+    }
+    if (layers.value == 0) return nullptr;
     const std::vector<Collider2D*> found = impl->query(
-        boxAround(worldPoint, 0.001f), [&](b2Fixture& f, int) { return f.TestPoint(toB2(worldPoint)); },
-        allLayers, true);
+        box,
+        [&](b2Fixture& f, int) {
+            return f.TestPoint(toB2(points[static_cast<std::size_t>(colliderOf(&f)->gameObject().layer())]));
+        },
+        layers, true);
     Collider2D* best = nullptr;
     std::optional<SortingKey> bestKey;
     for (Collider2D* c : found) {

@@ -81,6 +81,11 @@ public:
     // The collider under a world point for a pointer: triggers included, every layer; the topmost by
     // sorting key when a provider is set, ties and the rest by stable order. Null when none.
     static Collider2D* colliderAtPoint(Vector2 worldPoint);
+    // The same for a pointer whose world point depends on the collider's layer (each layer is seen through
+    // the camera that draws it): a collider is under the pointer when it contains its layer's point; a
+    // layer with no point (no camera draws it) has nothing under the pointer.
+    static Collider2D*
+    colliderAtPoint(const std::function<std::optional<Vector2>(int layer)>& worldPointOfLayer);
     // Lets the renderer say where a collider's object is drawn (nullopt: not known).
     static void setSortingKeyProvider(std::function<std::optional<SortingKey>(const Collider2D&)> provider);
     // Calls onPointerClick on the enabled components of the collider's object.

@@ -80,7 +80,7 @@ PhysicsSystem* PhysicsSystem::find() {
 void PhysicsSystem::fixedStep() { impl_->step(); }
 void PhysicsSystem::connect() {
     if (auto* ui = impl_->engine.system<ui::UiSystem>())
-        ui->setClickColliderAt([](Vector2 world) {
+        ui->setClickColliderAt([](const ui::UiSystem::WorldPointOfLayer& world) {
             if (Collider2D* c = Physics2D::colliderAtPoint(world); c && c->alive())
                 Physics2D::sendPointerClick(*c);
         });

@@ -103,11 +103,19 @@ void RenderSystem::connect() {
         input_->setScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
     }
     if (auto* ui = engine_.system<ui::UiSystem>()) {
-        ui->setScreenToWorld([](Vector2 s) {
-            const Camera* c = Camera::main();
-            if (!c) return s;
-            const Vector3 w = c->screenToWorldPoint({s.x, s.y, 0});
-            return Vector2{w.x, w.y};
+        // A layer is seen through the camera that draws it last: the highest depth among the active cameras
+        // that render it. One drawing into a texture that a composite shows maps the screen as a screen
+        // camera would, by viewport.
+        ui->setScreenToWorld([this](Vector2 s, int layer) -> std::optional<Vector2> {
+            const std::vector<Camera*> drawing = cameras();
+            for (auto c = drawing.rbegin(); c != drawing.rend(); ++c)
+                if ((*c)->cullingMask.contains(layer)) {
+                    const Vector3 w = (*c)->viewportToWorldPoint(
+                        {s.x / static_cast<float>(std::max(1, screenWidth())),
+                         s.y / static_cast<float>(std::max(1, screenHeight())), 0});
+                    return Vector2{w.x, w.y};
+                }
+            return std::nullopt;
         });
         ui->setSortingLayerValue([](const std::string& name) { return SortingLayers::rank(name); });
     }

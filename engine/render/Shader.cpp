@@ -55,14 +55,28 @@ const Rgba8* RowFragment::read(const Texture* t) const {
     if (!t || t->width() == 0 || t->height() == 0 || width <= 0) return nullptr;
     const Rgba8* texels = t->pixels().data();
     if (t->width() == width && t->height() == height) return texels + static_cast<std::size_t>(y) * width;
+    Rgba8* row = scratchRow();
+    if (!row) return nullptr;
+    // The very uv the per-pixel form computes, so that both forms pick the same texels.
+    const float iw = 1.0f / static_cast<float>(width);
+    for (int x = 0; x < width; ++x) row[x] = texels[t->texelIndex({(x + 0.5f) * iw, v})];
+    return row;
+}
+
+const Rgba8* RowFragment::readBilinear(const Texture* t, const UvTransform& xf) const {
+    if (!t || t->width() == 0 || t->height() == 0 || width <= 0) return nullptr;
+    Rgba8* row = scratchRow();
+    if (!row) return nullptr;
+    const float iw = 1.0f / static_cast<float>(width);
+    for (int x = 0; x < width; ++x) row[x] = t->bilinear8(xf.apply({(x + 0.5f) * iw, v}));
+    return row;
+}
+
+Rgba8* RowFragment::scratchRow() const {
     if (!scratch) return nullptr;
     if (scratch->used == scratch->rows.size()) scratch->rows.emplace_back();
     std::vector<Rgba8>& row = scratch->rows[scratch->used++];
     row.resize(static_cast<std::size_t>(width));
-    // The very uv the per-pixel form computes, so that both forms pick the same texels.
-    const float iw = 1.0f / static_cast<float>(width);
-    for (int x = 0; x < width; ++x)
-        row[static_cast<std::size_t>(x)] = texels[t->texelIndex({(x + 0.5f) * iw, v})];
     return row.data();
 }
 

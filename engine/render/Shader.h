@@ -57,6 +57,14 @@ struct RowFragment {
     // the destination); null when `t` is null or empty. A texture of the destination's size is read in
     // place; others are resampled into scratch memory that lasts until the next row.
     const Rgba8* read(const Texture* t) const;
+    // The `width` bilinear samples of `t` along this row, each at `xf` of the pixel's uv: the row form of
+    // `t->sampleBilinear(xf.apply(f.uv))`, to the bit. Null when `t` is null or empty; the memory lasts
+    // until the next row.
+    const Rgba8* readBilinear(const Texture* t, const UvTransform& xf = {}) const;
+
+private:
+    // A scratch row of `width` pixels, lasting until the next row; null without scratch memory.
+    Rgba8* scratchRow() const;
 };
 
 using RowFunction = std::function<void(const RowFragment&)>;

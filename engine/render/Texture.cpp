@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,45 @@ void Texture::prepare(bool applyFill) const {
     }
     fillPending_ = false;
     ready_ = true;
+}
+
+UvTransform::UvTransform(Vector2 pivot, float degrees, Vector2 scale, Vector2 offset, float aspect) {
+    // The inverse of the placement: undo the move, stretch x by the aspect into a square space, turn
+    // back, undo the scale, and leave the square space again.
+    const float r = degrees * (3.14159265358979f / 180.0f);
+    const float cs = std::cos(r), sn = std::sin(r);
+    a_ = cs / scale.x;
+    b_ = sn / (scale.x * aspect);
+    c_ = -sn * aspect / scale.y;
+    d_ = cs / scale.y;
+    const Vector2 at{pivot.x + offset.x, pivot.y + offset.y};
+    tx_ = pivot.x - (a_ * at.x + b_ * at.y);
+    ty_ = pivot.y - (c_ * at.x + d_ * at.y);
+}
+
+namespace {
+// The texel column (or row) left of the sample point and the weight of the one after it; `f` is the
+// point in texel units with texel centres on whole numbers. A NaN clamps to the first texel.
+struct Tap {
+    int at;
+    int next;
+    int weight;
+};
+Tap tap(float f, int size) {
+    if (!(f > 0)) return {0, 0, 0};
+    if (f >= static_cast<float>(size - 1)) return {size - 1, size - 1, 0};
+    const int at = static_cast<int>(f);
+    return {at, at + 1, weight255(f - static_cast<float>(at))};
+}
+} // namespace
+
+Rgba8 Texture::bilinear8(Vector2 uv) const {
+    const Tap x = tap(uv.x * static_cast<float>(width_) - 0.5f, width_);
+    const Tap y = tap(uv.y * static_cast<float>(height_) - 0.5f, height_);
+    const Rgba8* low = pixels().data() + static_cast<std::size_t>(y.at) * width_;
+    const Rgba8* high = pixels().data() + static_cast<std::size_t>(y.next) * width_;
+    return lerp8(lerp8(low[x.at], low[x.next], x.weight), lerp8(high[x.at], high[x.next], x.weight),
+                 y.weight);
 }
 
 Rgba8 Texture::pixel(int x, int y) const {

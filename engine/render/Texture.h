@@ -36,6 +36,24 @@ inline Color toColor(Rgba8 p) {
     return {p.r * k, p.g * k, p.b * k, p.a * k};
 }
 
+// Where a uv of a destination falls on a texture laid over it: the texture turned by `degrees`
+// (counter-clockwise) about `pivot`, scaled about it by `scale`, then moved by `offset`, all in the
+// destination's uv; `aspect` (the destination's width over height) keeps a turn from shearing the texture
+// on a non-square destination. A lamp's cone is a mask laid over the screen this way. The default is the
+// identity, exactly. A zero scale gives non-finite uvs, which sample as the lower-left texel.
+class UvTransform {
+public:
+    UvTransform() = default;
+    UvTransform(Vector2 pivot, float degrees, Vector2 scale, Vector2 offset = {0, 0}, float aspect = 1);
+
+    // The texture's uv under the destination's `uv`.
+    Vector2 apply(Vector2 uv) const { return {a_ * uv.x + b_ * uv.y + tx_, c_ * uv.x + d_ * uv.y + ty_}; }
+
+private:
+    // One affine map, worked out once, so that a pass pays no trigonometry per pixel.
+    float a_ = 1, b_ = 0, c_ = 0, d_ = 1, tx_ = 0, ty_ = 0;
+};
+
 class Texture {
 public:
     Texture(int width, int height);
@@ -72,6 +90,15 @@ public:
         if (width_ == 0 || height_ == 0) return Color::clear();
         return toColor(pixels()[texelIndex(uv)]);
     }
+    // Bilinear sample at uv between the four nearest texel centres, clamped to the edges; transparent
+    // black for an empty texture. Mixed in 8 bits (bilinear8), so that a row form can give the same values.
+    Color sampleBilinear(Vector2 uv) const {
+        if (width_ == 0 || height_ == 0) return Color::clear();
+        return toColor(bilinear8(uv));
+    }
+    // The texels of sampleBilinear, mixed by lerp8 (PixelRows.h) with weights in 255ths: first along x on
+    // the two rows, then between them. The texture must not be empty.
+    Rgba8 bilinear8(Vector2 uv) const;
     // Index into pixels() of the texel nearest to uv, clamped; the texture must not be empty.
     std::size_t texelIndex(Vector2 uv) const {
         const float fx = uv.x * static_cast<float>(width_), fy = uv.y * static_cast<float>(height_);

@@ -24,8 +24,8 @@ UiSystem* UiSystem::current() {
     return e ? e->system<UiSystem>() : nullptr;
 }
 
-Vector2 UiSystem::screenToWorld(Vector2 screen) const {
-    return screenToWorld_ ? screenToWorld_(screen) : screen;
+std::optional<Vector2> UiSystem::screenToWorld(Vector2 screen, int layer) const {
+    return screenToWorld_ ? screenToWorld_(screen, layer) : screen;
 }
 
 void UiSystem::input() {
@@ -125,7 +125,8 @@ void UiSystem::clickColliders() {
         if (t.phase == input::TouchPhase::Began) presses.push_back(t.position);
     }
     for (Vector2 p : presses) {
-        if (!raycast(p)) clickColliderAt_(screenToWorld(p)); // else the UI took this pointer
+        if (!raycast(p)) // else the UI took this pointer
+            clickColliderAt_([this, p](int layer) { return screenToWorld(p, layer); });
     }
 }
 

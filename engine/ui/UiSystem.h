@@ -9,6 +9,7 @@
 #include "engine/ui/DrawList.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,20 @@ public:
 
     void input() override;
 
+    // Where a pointer lies in the world for what is on one layer; nullopt where nothing draws the layer.
+    using WorldPointOfLayer = std::function<std::optional<Vector2>(int layer)>;
+    using ScreenToWorld = std::function<std::optional<Vector2>(Vector2 screen, int layer)>;
+
     // Seams the render and physics modules set when the modules connect:
-    // a screen point to a world point (default: the same numbers), through the main camera;
-    void setScreenToWorld(std::function<Vector2(Vector2)> fn) { screenToWorld_ = std::move(fn); }
-    Vector2 screenToWorld(Vector2 screen) const;
-    // "pointer clicked" to the collider at a world point, if one is there (default: none is);
-    void setClickColliderAt(std::function<void(Vector2)> fn) { clickColliderAt_ = std::move(fn); }
+    // a screen point to the world point of what is drawn there on a layer (default: the same numbers
+    // for every layer), through the camera that draws the layer;
+    void setScreenToWorld(ScreenToWorld fn) { screenToWorld_ = std::move(fn); }
+    std::optional<Vector2> screenToWorld(Vector2 screen, int layer) const;
+    // "pointer clicked" to the collider under a pointer, each candidate tested at its layer's point, if
+    // one is there (default: none is);
+    void setClickColliderAt(std::function<void(const WorldPointOfLayer&)> fn) {
+        clickColliderAt_ = std::move(fn);
+    }
     // the rank of a sorting layer by name (default: 0 for every name).
     void setSortingLayerValue(std::function<int(const std::string&)> fn) {
         sortingLayerValue_ = std::move(fn);
@@ -70,8 +79,8 @@ private:
     std::vector<Layer> layers() const;
     void clickColliders();
 
-    std::function<Vector2(Vector2)> screenToWorld_;
-    std::function<void(Vector2)> clickColliderAt_;
+    ScreenToWorld screenToWorld_;
+    std::function<void(const WorldPointOfLayer&)> clickColliderAt_;
     std::function<int(const std::string&)> sortingLayerValue_;
     std::vector<Ref<Canvas>> canvases_; // in the order enabled
     std::vector<Ref<EventSystem>> eventSystems_;

@@ -299,10 +299,11 @@ TEST_F(Render, ScreenWorldRoundTripsAndMainCamera) {
             EXPECT_NEAR(back.z, p.z, 1e-3);
         }
     }
-    // The UI's screen-to-world seam goes through the main camera, wired before the first frame.
+    // The UI's screen-to-world seam goes through the camera drawing the layer last (here the main camera,
+    // the deeper of the two), wired before the first frame.
     ASSERT_EQ(Time::frameCount(), 0);
     cam.orthographicSize = 5;
-    const Vector2 viaUi = ui::UiSystem::current()->screenToWorld({80, 50});
+    const Vector2 viaUi = ui::UiSystem::current()->screenToWorld({80, 50}, 0).value();
     EXPECT_NEAR(viaUi.x, 3, 1e-4);
     EXPECT_NEAR(viaUi.y, -2, 1e-4);
 }

@@ -248,9 +248,9 @@ TEST_F(Ui, PointerOverUiDoesNotReachTheColliderBehind) {
     auto& collider = target.gameObject().addComponent<physics::BoxCollider2D>();
     std::vector<Vector2> asked;
     UiSystem& ui = *UiSystem::current();
-    ui.setScreenToWorld([](Vector2 s) { return s * 0.01f; });
-    ui.setClickColliderAt([&](Vector2 world) {
-        asked.push_back(world);
+    ui.setScreenToWorld([](Vector2 s, int) { return std::optional<Vector2>(s * 0.01f); });
+    ui.setClickColliderAt([&](const UiSystem::WorldPointOfLayer& world) {
+        asked.push_back(*world(0));
         physics::Physics2D::sendPointerClick(collider);
     });
     frames(1);
