@@ -404,6 +404,10 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, std::uint64_t version, boo
             changed = true;
         }
     }
+    if (changed) {
+        ShapeKeyWriter store(c.appliedKey_, true);
+        c.writeKey(store);
+    }
     if (changed || version != c.syncedVersion_) {
         c.syncedVersion_ = version;
         rebuildCollider(c);
