@@ -28,6 +28,8 @@ GameObject& objectOf(const Transform& t) { return t.gameObject(); }
 
 void Transform::touch() { version_ = ++g_transformVersion; }
 
+std::uint64_t Transform::latestVersion() { return g_transformVersion; }
+
 std::uint64_t Transform::version() const {
     std::uint64_t v = version_;
     for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

@@ -64,6 +64,8 @@ class Transform : public Component {
 
     // Bumped whenever this transform or a parent moves; lets systems notice teleports.
     std::uint64_t version() const;
+    // The latest version given to any transform: while it stays the same, no transform has moved.
+    static std::uint64_t latestVersion();
 
 private:
     friend class GameObject;

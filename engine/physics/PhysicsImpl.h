@@ -73,6 +73,9 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     bool stepping = false;
     int syncedFrame = -1;
     std::uint64_t seenLayerChanges = ~std::uint64_t{0}; // GameObject::layerChanges() at the latest sync
+    // Transform::latestVersion() when the latest sync had every collider's and body's version in step;
+    // ~0 while some have none yet. While it holds, no transform moved and none need be read.
+    std::uint64_t seenTransforms = ~std::uint64_t{0};
     std::array<std::uint32_t, 32> matrix{};
     bool queriesHitTriggers = true;
     bool queriesStartInColliders = true;
@@ -109,7 +112,9 @@ private:
     template <class Visit>
     static bool anyReceiver(const Collider2D& self, ContactKind kind, Visit&& visit);
     void attach(Collider2D& c, Body2D* rb);
-    void syncBody(Body2D& rb);
+    // Creates the simulation body or follows the body's fields and, when some transform `moved`, a
+    // move of its own.
+    void syncBody(Body2D& rb, bool moved);
     void applyBodyFields(Body2D& rb);
     void applyMass(Body2D& rb);
     // Follows a move of the collider's transform (now at `version`), a change of the body it belongs

@@ -116,6 +116,7 @@ void PhysicsSystem::Impl::addCollider(Collider2D& c) {
     c.registered_ = true;
     c.ownTransform_ = &c.transform();
     c.syncedVersion_ = ~std::uint64_t{0};
+    seenTransforms = ~std::uint64_t{0};
     c.slot_ = colliders.size();
     colliders.push_back(&c);
     dirty = true;
@@ -156,6 +157,7 @@ void PhysicsSystem::Impl::removeBody(Body2D& rb) {
         attach(c, nullptr);
         c.syncedVersion_ = ~std::uint64_t{0};
     }
+    seenTransforms = ~std::uint64_t{0};
     if (rb.body_) {
         rb.pendingVelocity_ = fromB2(rb.body_->GetLinearVelocity());
         rb.pendingAngularVelocity_ = rb.body_->GetAngularVelocity();
@@ -218,9 +220,11 @@ void PhysicsSystem::Impl::sync() {
     // Layers are looked at only when some object's layer changed since the latest sync.
     const bool layersChanged = GameObject::layerChanges() != seenLayerChanges;
     seenLayerChanges = GameObject::layerChanges();
+    // Versions are read only when some transform moved or some collider has none yet.
+    const bool moved = Transform::latestVersion() != seenTransforms;
     anyStillBody = false;
     for (Body2D* rb : bodies) {
-        syncBody(*rb);
+        syncBody(*rb, moved);
         // The applied fields say what the simulation body is, without reading it.
         anyStillBody = anyStillBody || (rb->appliedType_ != BodyType::Dynamic && rb->appliedSimulated_);
     }
@@ -229,7 +233,7 @@ void PhysicsSystem::Impl::sync() {
     for (Collider2D* c : colliders) {
         // This check runs for every collider each step, so it stays small and in line; any change
         // goes out of line.
-        const std::uint64_t version = c->ownTransform_->version();
+        const std::uint64_t version = moved ? c->ownTransform_->version() : c->syncedVersion_;
         ShapeKeyWriter key(c->appliedKey_);
         c->writeKey(key);
         if (version != c->syncedVersion_ || key.changed() || structureDirty)
@@ -241,11 +245,12 @@ void PhysicsSystem::Impl::sync() {
         }
     }
     structureDirty = false;
+    seenTransforms = Transform::latestVersion();
     for (Body2D* rb : bodies)
         if (rb->massDirty_) applyMass(*rb);
 }
 
-void PhysicsSystem::Impl::syncBody(Body2D& rb) {
+void PhysicsSystem::Impl::syncBody(Body2D& rb, bool moved) {
     Transform& t = rb.transform();
     if (!rb.body_) {
         Vector3 p = t.position();
@@ -272,7 +277,7 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb) {
         rb.syncedVersion_ = t.version();
         rb.massDirty_ = true;
         structureDirty = true;
-    } else if (const std::uint64_t v = t.version(); v != rb.syncedVersion_) {
+    } else if (const std::uint64_t v = moved ? t.version() : rb.syncedVersion_; v != rb.syncedVersion_) {
         rb.syncedVersion_ = v;
         const Vector3 p = t.position();
         const float angle = t.eulerZ() * math::Deg2Rad;
@@ -398,6 +403,10 @@ void PhysicsSystem::Impl::syncCollider(Collider2D& c, std::uint64_t version, boo
             attach(c, rb);
             changed = true;
         }
+    }
+    if (changed) {
+        ShapeKeyWriter store(c.appliedKey_, true);
+        c.writeKey(store);
     }
     if (changed || version != c.syncedVersion_) {
         c.syncedVersion_ = version;

@@ -89,7 +89,7 @@ void ShapeKeyWriter::setPoints(const std::vector<Vector2>& points) {
                        std::memcmp(points.data(), key_.points.data(), points.size() * sizeof(Vector2)) == 0);
     if (same) return;
     differ_ = 1;
-    key_.points.assign(points.begin(), points.end());
+    if (store_) key_.points.assign(points.begin(), points.end());
 }
 
 } // namespace engine::physics

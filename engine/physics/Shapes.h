@@ -42,21 +42,21 @@ struct ShapePiece {
 
 // The values that decide a collider's shape as last applied, bit for bit (so a refused NaN compares
 // equal): fixed words, and the point list of polygons and edges. The check made for every collider each
-// step writes the present values over them and so learns whether any changed, reading no memory beyond
-// the collider.
+// step compares the present values with them, reading no memory beyond the collider and writing none.
 struct ShapeKey {
     std::array<std::uint32_t, 8> words{};
     std::vector<Vector2> points;
 };
 
-// Writes a collider's present values over its key and notes whether any differed. Each word is
-// compared as it is written: loading a whole key just written word by word would stall the processor.
+// Compares a collider's present values with its key, word by word, and notes whether any differed;
+// a storing writer also writes them over the key. The check of every collider only compares, so
+// resting colliders' memory stays clean; a change is stored by a second, storing pass.
 class ShapeKeyWriter {
 public:
-    explicit ShapeKeyWriter(ShapeKey& key) : key_(key) {}
+    explicit ShapeKeyWriter(ShapeKey& key, bool store = false) : key_(key), store_(store) {}
     void set(std::size_t word, std::uint32_t bits) {
         differ_ |= key_.words[word] ^ bits;
-        key_.words[word] = bits;
+        if (store_) key_.words[word] = bits;
     }
     void set(std::size_t word, float v) { set(word, std::bit_cast<std::uint32_t>(v)); }
     void set(std::size_t word, Vector2 v) {
@@ -68,6 +68,7 @@ public:
 
 private:
     ShapeKey& key_;
+    bool store_;
     std::uint32_t differ_ = 0;
 };
 

@@ -85,6 +85,55 @@ TEST_F(Bodies, ATransformWriteTeleportsTheBodyBeforeTheNextStep) {
     EXPECT_EQ(Physics2D::overlapPoint({50.1f, 7}), &boxOf(d));
 }
 
+// Steps in which no transform moved read no versions; what happens after them must still apply.
+TEST_F(Bodies, ChangesAfterAQuietPeriodApplyAtTheNextStep) {
+    GameObject& wall = box("Wall", {0, 0}, std::nullopt);
+    GameObject& holder = GameObject::create("Holder");
+    GameObject& child = box("Child", {5, 0}, std::nullopt);
+    child.transform().setParent(&holder.transform());
+    GameObject& crate = box("Crate", {10, 0}, BodyType::Dynamic);
+    bodyOf(crate).gravityScale = 0;
+    auto quiet = [&] {
+        frames(60);
+        const std::uint64_t before = Transform::latestVersion();
+        frames(3);
+        ASSERT_EQ(Transform::latestVersion(), before) << "nothing moved in these steps";
+        ASSERT_TRUE(bodyOf(crate).isSleeping());
+    };
+    auto nextStep = [&] {
+        const float t = Time::fixedTime();
+        while (Time::fixedTime() == t) engine().step();
+    };
+
+    quiet();
+    wall.transform().setPosition({0, 20, 0});
+    nextStep();
+    EXPECT_EQ(Physics2D::overlapPoint({0, 20}), &boxOf(wall));
+    EXPECT_EQ(Physics2D::overlapPoint({0, 0}), nullptr);
+
+    quiet();
+    holder.transform().setPosition({0, -20, 0});
+    nextStep();
+    EXPECT_EQ(Physics2D::overlapPoint({5, -20}), &boxOf(child)) << "a parent's move carries the collider";
+
+    quiet();
+    crate.transform().setPosition({10, 30, 0});
+    nextStep();
+    EXPECT_NEAR(bodyOf(crate).position().y, 30, 1e-4) << "a sleeping body is teleported";
+
+    boxOf(wall).setEnabled(false);
+    quiet();
+    boxOf(wall).setEnabled(true);
+    nextStep();
+    EXPECT_EQ(Physics2D::overlapPoint({0, 20}), &boxOf(wall)) << "a collider back in the world";
+
+    quiet();
+    bodyOf(crate).setEnabled(false);
+    nextStep();
+    EXPECT_EQ(boxOf(crate).attachedBody(), nullptr);
+    EXPECT_EQ(Physics2D::overlapPoint({10, 30}), &boxOf(crate)) << "static where its body left it";
+}
+
 TEST_F(Bodies, ColliderFieldsFollowWritesAndBelongToTheNearestBody) {
     GameObject& parent = box("Parent", {0, 0}, BodyType::Kinematic);
     GameObject& child = GameObject::create("Child");
