@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render {
 
 bool View::overlaps(Vector2 min, Vector2 max) const {
@@ -38,28 +42,55 @@ constexpr std::int64_t kFixedUnit = std::int64_t{1} << 32;
 // Coordinates beyond this (quads thinner than a hundred-millionth of a pixel) would overflow.
 constexpr double kFixedLimit = 1e8;
 
-std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n / d - (n % d != 0 && n < 0 ? 1 : 0); }
-std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return n / d + (n % d != 0 && n > 0 ? 1 : 0); }
+// 128-bit, where the value of a coordinate far along a row cannot overflow.
+__extension__ using Wide = __int128;
 
 // Narrows [lo, hi] to the pixels x where f + k (x - x0) lies in [0, 1) (fixed point), or makes lo > hi.
-void clipSpan(std::int64_t f, std::int64_t k, int x0, int& lo, int& hi) {
+// `inverseAbsK` is 1 / |k|. The ends are found in double, then moved onto the exact integer answer,
+// which is at most a step away: a division per end per row would cost more than the rest of the row.
+void clipSpan(std::int64_t f, std::int64_t k, double inverseAbsK, int x0, int& lo, int& hi) {
+    if (lo > hi) return;
     if (k == 0) {
         if (f < 0 || f >= kFixedUnit) lo = 1, hi = 0;
         return;
     }
-    std::int64_t first, last; // steps from x0
-    if (k > 0) {
-        first = ceilDiv(-f, k);
-        last = floorDiv(kFixedUnit - 1 - f, k);
+    // A falling value v is the rising value (1 - unit) - v, in [0, 1) exactly where v is.
+    if (k < 0) f = kFixedUnit - 1 - f, k = -k;
+    const int sLo = lo - x0, sHi = hi - x0; // steps from x0
+    const auto value = [&](int s) { return static_cast<Wide>(f) + static_cast<Wide>(k) * s; };
+    const double firstReal = static_cast<double>(-f) * inverseAbsK;
+    const double lastReal = static_cast<double>(kFixedUnit - 1 - f) * inverseAbsK;
+    int first, last;
+    if (!(firstReal > sLo)) {
+        first = sLo;
+    } else if (firstReal > sHi + 1) {
+        first = sHi + 1;
     } else {
-        first = ceilDiv(f - (kFixedUnit - 1), -k);
-        last = floorDiv(f, -k);
+        first = static_cast<int>(firstReal); // positive, so truncation is the floor
+        first += first < firstReal;
     }
-    lo = static_cast<int>(std::max<std::int64_t>(lo, x0 + first));
-    hi = static_cast<int>(std::min<std::int64_t>(hi, x0 + last));
+    if (!(lastReal < sHi)) {
+        last = sHi;
+    } else if (lastReal < sLo - 1) {
+        last = sLo - 1;
+    } else {
+        last = static_cast<int>(lastReal);
+        last -= last > lastReal;
+    }
+    while (first <= sHi && value(first) < 0) ++first;
+    while (first > sLo && value(first - 1) >= 0) --first;
+    while (last >= sLo && value(last) >= kFixedUnit) --last;
+    while (last < sHi && value(last + 1) < kFixedUnit) ++last;
+    lo = x0 + first;
+    hi = x0 + last;
 }
 
-inline std::int64_t toFixed(double v) { return static_cast<std::int64_t>(std::floor(v * kFixedOne)); }
+// The floor of v in fixed point, for |v| <= kFixedLimit; inline where std::floor would be a call.
+inline std::int64_t toFixed(double v) {
+    const double scaled = v * kFixedOne;
+    const auto t = static_cast<std::int64_t>(scaled);
+    return t - (t > scaled);
+}
 
 // A fixed-point coordinate as the uv a shader sees, kept below 1 as the fixed value is.
 inline float toUv(std::uint64_t f) {
@@ -67,6 +98,31 @@ inline float toUv(std::uint64_t f) {
 }
 
 inline int mul255(int a, int b) { return (a * b + 127) / 255; }
+
+// Multiplies `count` pixels channel by channel by `tint` (mul255), four at a time where it can.
+void tintRow(Rgba8* p, int count, Rgba8 tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    // (t + (t >> 8)) >> 8 with t = x + 128 is (x + 127) / 255 for every product of two bytes.
+    const __m128i factor = _mm_setr_epi16(tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a);
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const auto times = [&](__m128i x) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, factor), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i out =
+            _mm_packus_epi16(times(_mm_unpacklo_epi8(v, zero)), times(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+    }
+#endif
+    for (; i < count; ++i)
+        p[i] = {static_cast<std::uint8_t>(mul255(p[i].r, tint.r)),
+                static_cast<std::uint8_t>(mul255(p[i].g, tint.g)),
+                static_cast<std::uint8_t>(mul255(p[i].b, tint.b)),
+                static_cast<std::uint8_t>(mul255(p[i].a, tint.a))};
+}
 
 // A pixel coordinate as an index clamped to [lo, hi], clamped while still a float: a quad far beyond
 // the target (a huge sprite or scale) has corners outside the int range. NaN gives lo.
@@ -104,6 +160,8 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
         std::abs(id) > kFixedLimit)
         return;
     const std::int64_t stepA = toFixed(ia), stepB = toFixed(ic);
+    const double inverseA = stepA ? 1.0 / std::abs(static_cast<double>(stepA)) : 0.0;
+    const double inverseB = stepB ? 1.0 / std::abs(static_cast<double>(stepB)) : 0.0;
     auto& px = target_.pixels();
     const int w = target_.width();
     Fragment f = base;
@@ -129,8 +187,8 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
         if (std::abs(a0) > kFixedLimit || std::abs(b0) > kFixedLimit) continue;
         const std::int64_t fa0 = toFixed(a0), fb0 = toFixed(b0);
         int lo = x0, hi = x1;
-        clipSpan(fa0, stepA, x0, lo, hi);
-        clipSpan(fb0, stepB, x0, lo, hi);
+        clipSpan(fa0, stepA, inverseA, x0, lo, hi);
+        clipSpan(fb0, stepB, inverseB, x0, lo, hi);
         if (lo > hi) continue;
         // Unsigned, so that steps of very thin quads wrap rather than overflow: every value taken
         // inside the span is in range, and so exact.
@@ -154,14 +212,9 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
             const std::uint64_t stepV = static_cast<std::uint64_t>(stepB) * uth;
             for (int x = lo; x <= hi; x += kSpanChunk) {
                 const int n = std::min(kSpanChunk, hi - x + 1);
-                for (int i = 0; i < n; ++i, tu += stepU, tv += stepV) {
-                    const Rgba8 t = texels[(tv >> 32) * utw + (tu >> 32)];
-                    buffer[i] = white ? t
-                                      : Rgba8{static_cast<std::uint8_t>(mul255(t.r, tint.r)),
-                                              static_cast<std::uint8_t>(mul255(t.g, tint.g)),
-                                              static_cast<std::uint8_t>(mul255(t.b, tint.b)),
-                                              static_cast<std::uint8_t>(mul255(t.a, tint.a))};
-                }
+                for (int i = 0; i < n; ++i, tu += stepU, tv += stepV)
+                    buffer[i] = texels[(tv >> 32) * utw + (tu >> 32)];
+                if (!white) tintRow(buffer.data(), n, tint);
                 blendOverRow(row + x, buffer.data(), n);
             }
         } else if (sa >= 255) {
