@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+#include <vector>
+
 #define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_MAX_DIMENSIONS 8192
 #if defined(__GNUC__)
@@ -12,6 +16,7 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #endif
 #include <stb_image.h>
+#include <stb_image_write.h>
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
@@ -54,6 +59,18 @@ std::shared_ptr<Texture> decodePng(std::span<const std::uint8_t> bytes, const st
     stbi_image_free(data);
     t->setName(label);
     return t;
+}
+
+bool writePngFile(const Texture& texture, const std::string& path) {
+    const int w = texture.width(), h = texture.height();
+    if (w == 0 || h == 0) return false;
+    // Textures keep their bottom row first; files start at the top.
+    std::vector<Rgba8> flipped(static_cast<std::size_t>(w) * h);
+    const auto& px = texture.pixels();
+    for (int y = 0; y < h; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+    return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), w * 4) != 0;
 }
 
 } // namespace engine::render

@@ -1,5 +1,6 @@
 #pragma once
-// PNG decoding, the one way pixels from a file enter the engine. Images may come from outside the data
+// PNG decoding, the one way pixels from a file enter the engine, and PNG writing (screenshots); the
+// image library is compiled here alone. Images may come from outside the data
 // folder (downloaded banners), and the decoder trusts its input, so an image is measured from its
 // header first and refused before decoding when it is larger than the caps below: a few hundred bytes
 // of PNG can otherwise ask for gigabytes.
@@ -22,5 +23,7 @@ inline constexpr std::size_t maxImageBytes = std::size_t{64} << 20;
 // Decodes PNG bytes into a texture named `label`; null with one warning naming `label` when the bytes
 // are no PNG or the image is beyond the caps.
 std::shared_ptr<Texture> decodePng(std::span<const std::uint8_t> bytes, const std::string& label);
+// Writes the texture as a PNG file; false when it is empty or the file cannot be written.
+bool writePngFile(const Texture& texture, const std::string& path);
 
 } // namespace engine::render

@@ -9,18 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace engine::render {
 
 Texture::Texture(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
@@ -126,15 +114,7 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& path) {
     return decodePng(*bytes, path);
 }
 
-bool Texture::savePng(const std::string& path) const {
-    if (width_ == 0 || height_ == 0) return false;
-    std::vector<Rgba8> flipped(static_cast<std::size_t>(width_) * height_);
-    const auto& px = pixels();
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * width_, width_,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_);
-    return stbi_write_png(path.c_str(), width_, height_, 4, flipped.data(), width_ * 4) != 0;
-}
+bool Texture::savePng(const std::string& path) const { return writePngFile(*this, path); }
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, bool randomWrite)
     : Texture(width, height), depthBits_(depthBits), randomWrite_(randomWrite) {}
