@@ -3,6 +3,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "game/Scripts/Managers/CamManager.h"
+#include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Player/PlayerController.h"
 
@@ -18,8 +19,14 @@ void GameManager::awake() {
     past = engine::find("Past");
     present = engine::find("Present");
     camManager = engine::findObjectOfType<CamManager>();
+    inputManager = engine::findObjectOfType<InputManager>();
     if (present) PresentOffset = present->transform().position();
     if (past) PastOffset = past->transform().position();
+    reloadTimer.Reset(engine::Time::time(), {});
+}
+
+engine::Vector3 GameManager::GetLocalPosition(engine::Vector3 pos) const {
+    return pos.y >= 0 ? pos - PresentOffset : pos - PastOffset;
 }
 
 engine::Vector3 GameManager::GetOtherWorldPosition(engine::Vector3 pos) const {
@@ -42,6 +49,15 @@ void GameManager::DeathGame() {
 PlayerController* GameManager::PC() const { return playerController.get(); }
 
 bool GameManager::JumpedRecently() const { return false; }
+
+bool GameManager::IsMovingThroughDoor() const { return false; }
+
+void GameManager::AllowTeleport() {
+    canTeleport = true;
+    reloadTimer.Reset(0, {});
+}
+
+void GameManager::Death() { engine::Time::setTimeScale(deathTimeScale); }
 
 void GameManager::SetLampState(bool state) {
     if (state == isLampOn) return;

@@ -1,6 +1,6 @@
 // The physics layers of the project's own data (data/project/tags.json) as the levels use them: the
-// player on 8, "Pushable" and "Ladder" by name, and 19 a ground that blocks nothing but is still found
-// by a cast that asks for it.
+// player on 8, "Pushable" and "Ladder" by name, and 19 ground the player stands on (only the player's
+// obstacle test leaves it out), and trigger zones that casts and overlaps do not report.
 
 #include "support/EngineFixture.h"
 
@@ -35,27 +35,31 @@ TEST_F(ProjectLayers, NamedLayersResolveToTheirNumbers) {
     for (const auto& c : cases) EXPECT_EQ(LayerMask::nameToLayer(c.name), c.layer) << c.name;
 }
 
-TEST_F(ProjectLayers, LayerNineteenCollidesWithNoLayerAndThePlayerWithEveryOther) {
-    for (int other = 0; other < 32; ++other) {
-        EXPECT_FALSE(data::Project::layersCollide(19, other)) << "layer " << other;
-        EXPECT_EQ(data::Project::layersCollide(8, other), other != 19) << "layer " << other;
-    }
+TEST_F(ProjectLayers, EveryLayerCollidesWithEveryOther) {
+    for (int layer : {8, 19})
+        for (int other = 0; other < 32; ++other)
+            EXPECT_TRUE(data::Project::layersCollide(layer, other)) << layer << " and " << other;
 }
 
-TEST_F(ProjectLayers, ThePlayerFallsThroughLayerNineteenAndLandsOnPushables) {
-    GameObject& throughGround = box("Faller", {0, 2}, LayerMask::nameToLayer("Player"), true);
+TEST_F(ProjectLayers, ThePlayerLandsOnLayerNineteenAndOnPushables) {
+    GameObject& onSoft = box("Faller", {0, 2}, LayerMask::nameToLayer("Player"), true);
     box("Soft", {0, 0}, 19, false);
     GameObject& onPushable = box("Lander", {5, 2}, LayerMask::nameToLayer("Player"), true);
     box("Crate", {5, 0}, LayerMask::nameToLayer("Pushable"), false);
     frames(90);
-    EXPECT_LT(throughGround.transform().position().y, -1.0f);
+    EXPECT_NEAR(onSoft.transform().position().y, 1.0f, 0.05f);
     EXPECT_NEAR(onPushable.transform().position().y, 1.0f, 0.05f);
+}
 
-    // A cast that names the layer still finds that ground.
-    const physics::RaycastHit2D hit =
-        physics::Physics2D::raycast({0, 5}, {0, -1}, 10, LayerMask::getMask({"NonBlockingGround"}));
+TEST_F(ProjectLayers, QueriesPassOverTriggerZones) {
+    GameObject& zone = box("Zone", {0, 0}, 0, false);
+    zone.getComponent<physics::BoxCollider2D>()->isTrigger = true;
+    box("Ground", {0, -3}, 0, false);
+    frames(1);
+    EXPECT_EQ(physics::Physics2D::overlapCircle({0, 0}, 0.3f), nullptr) << "a checkpoint zone is not ground";
+    const physics::RaycastHit2D hit = physics::Physics2D::raycast({0, 2}, {0, -1}, 10);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit.collider->gameObject().name(), "Soft");
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
 }
 
 } // namespace
