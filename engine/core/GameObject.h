@@ -101,6 +101,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    // Marked active, its awake and enable calls still to come.
+    bool activating_ = false;
     bool destroying_ = false;
     Scene* scene_ = nullptr;
     std::uint32_t rootSlot_ = 0; // index in the scene's root list while a root

@@ -54,7 +54,16 @@ void World::attach(const std::vector<GameObject*>& roots, Scene& scene) {
         r->forEachInSubtree([&](GameObject& g) { g.scene_ = &scene; });
         if (!r->transform().parent()) scene.addRoot(*r);
     }
-    for (GameObject* r : roots) refreshActive(*r);
+    // Every object that comes in active is active before the first awake runs, as in a scene that
+    // is loaded: an awake that looks up another object of the scene finds it, awakened or not.
+    for (GameObject* r : roots)
+        if (shouldBeActive(*r) && !r->activeInHierarchy_) markActive(*r);
+    for (GameObject* r : roots) {
+        if (r->activating_)
+            activateObject(*r);
+        else
+            refreshActive(*r);
+    }
 }
 
 void World::destroyDetached(const std::vector<GameObject*>& roots) {
@@ -76,21 +85,36 @@ void World::destroyDetached(const std::vector<GameObject*>& roots) {
     }
 }
 
+bool World::shouldBeActive(const GameObject& g) {
+    const Transform* parent = g.transform().parent();
+    return !g.destroying_ && g.activeSelf_ && g.scene_ &&
+           (parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
 void World::refreshActive(GameObject& g) {
     ENGINE_ASSERT_MAIN_THREAD();
     if (g.destroying_) return;
-    Transform* parent = g.transform().parent();
-    bool shouldBeActive =
-        g.activeSelf_ && g.scene_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
-    if (shouldBeActive == g.activeInHierarchy_) return;
-    if (shouldBeActive)
+    bool active = shouldBeActive(g);
+    if (active == g.activeInHierarchy_) return;
+    if (active) {
+        markActive(g);
         activateObject(g);
-    else
+    } else {
         deactivateObject(g);
+    }
+}
+
+void World::markActive(GameObject& g) {
+    g.activeInHierarchy_ = true;
+    g.activating_ = true;
+    for (Transform* t : g.transform().children()) {
+        GameObject& child = t->gameObject();
+        if (t->alive() && !child.activeInHierarchy_ && shouldBeActive(child)) markActive(child);
+    }
 }
 
 void World::activateObject(GameObject& g) {
-    g.activeInHierarchy_ = true;
+    g.activating_ = false;
     // Components may add components or change activity from their callbacks: index loop, re-checked.
     for (std::size_t i = 0; i < g.components_.size() && g.activeInHierarchy_; ++i) {
         Component& c = *g.components_[i];
@@ -104,12 +128,19 @@ void World::activateObject(GameObject& g) {
     }
     if (!g.activeInHierarchy_) return;
     std::vector<Transform*> children = g.transform().children();
-    for (Transform* t : children)
-        if (t->alive()) refreshActive(t->gameObject());
+    for (Transform* t : children) {
+        if (!t->alive()) continue;
+        GameObject& child = t->gameObject();
+        if (child.activating_)
+            activateObject(child);
+        else
+            refreshActive(child);
+    }
 }
 
 void World::deactivateObject(GameObject& g) {
     g.activeInHierarchy_ = false;
+    g.activating_ = false;
     for (std::size_t i = 0; i < g.components_.size(); ++i) {
         Component& c = *g.components_[i];
         if (c.listed_) disableComponent(c);

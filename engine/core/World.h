@@ -88,6 +88,10 @@ private:
         std::size_t holes = 0;
     };
 
+    static bool shouldBeActive(const GameObject& g);
+    // Marks g and every descendant that will be active as active and awaiting activation.
+    void markActive(GameObject& g);
+    // Runs awake and enable for a marked object, then for its children.
     void activateObject(GameObject& g);
     void deactivateObject(GameObject& g);
     void enableComponent(Component& c);

@@ -78,7 +78,11 @@ void PhysicsSystem::Impl::endPairsOf(Collider2D& c, bool deliverExits) {
         if (!p.removed) {
             p.removed = true;
             contactsChanged = true;
-            exits.push_back(eventFor(p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p));
+            // Only a delivery asks who listens: a collider being destroyed with its object must not
+            // look at that object's components, some of which may be gone already.
+            if (deliverExits)
+                exits.push_back(
+                    eventFor(p.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, p));
         }
         return false;
     });

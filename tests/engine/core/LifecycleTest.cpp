@@ -162,3 +162,38 @@ TEST_F(Lifecycle, StartsFollowCreationAndOneDestroyedByAnEarlierStartNeverStarts
 }
 
 } // namespace
+
+namespace {
+
+// Records, in its awake, which of the objects named in `look` lookups find active.
+struct Looker : public Component {
+    ENGINE_COMPONENT(Looker, Component)
+    std::vector<std::string> look;
+    std::vector<std::string> seen;
+    void awake() override {
+        for (const std::string& name : look)
+            if (GameObject* g = find(name); g && g->activeInHierarchy()) seen.push_back(name);
+    }
+};
+ENGINE_REGISTER(Looker)
+
+TEST_F(Lifecycle, AwakeOfAnAttachedSceneSeesEveryObjectThatComesInActiveButNotAnInactiveOne) {
+    GameObject& first = GameObject::createDetached("First");
+    GameObject& child = GameObject::createDetached("Child");
+    child.transform().setParent(&first.transform());
+    GameObject& later = GameObject::createDetached("Later");
+    GameObject& laterChild = GameObject::createDetached("LaterChild");
+    laterChild.transform().setParent(&later.transform());
+    GameObject& off = GameObject::createDetached("Off");
+    off.setActive(false);
+    Looker& looker = first.addComponent<Looker>();
+    looker.look = {"First/Child", "Later", "Later/LaterChild", "Off"};
+    Looker& childLooker = child.addComponent<Looker>();
+    childLooker.look = {"First", "Later"};
+    World::current().attach({&first, &later, &off}, *SceneManager::activeScene());
+    EXPECT_THAT(looker.seen, ElementsAre("First/Child", "Later", "Later/LaterChild"));
+    EXPECT_THAT(childLooker.seen, ElementsAre("First", "Later"));
+    EXPECT_FALSE(off.activeInHierarchy());
+}
+
+} // namespace

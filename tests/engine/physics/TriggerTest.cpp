@@ -295,3 +295,30 @@ TEST_F(Contacts, ASleepingBodyKeepsItsPoseItsStaysAndTheirPoints) {
 }
 
 } // namespace
+
+namespace {
+
+using Unloading = physicstest::PhysicsTest;
+
+TEST_F(Unloading, ASceneWhoseChildTriggersTouchAnotherSceneGoesWithoutTouchingItsFreedParts) {
+    // A rig as the player has it: a body on the root, listening triggers on its children.
+    box("Zone", {0, 0}, std::nullopt, true, {4, 4});
+    Scene& rigScene = SceneManager::createScene("Rig");
+    SceneManager::setActiveScene(&rigScene);
+    GameObject& rig = GameObject::create("Rig");
+    rig.addComponent<engine::physics::Body2D>().bodyType = BodyType::Kinematic;
+    for (const char* name : {"Sensor1", "Sensor2"}) {
+        GameObject& sensor = GameObject::create(name);
+        sensor.transform().setParent(&rig.transform());
+        sensor.addComponent<engine::physics::BoxCollider2D>().isTrigger = true;
+        sensor.addComponent<physicstest::Probe>().label = name;
+    }
+    frames(2);
+    ASSERT_TRUE(boxOf(*find("Rig/Sensor1")).isTouching(boxOf(*find("Zone"))));
+    SceneManager::unloadSceneAsync("Rig");
+    frames(3);
+    EXPECT_FALSE(SceneManager::isLoaded("Rig"));
+    EXPECT_EQ(physics::Physics2D::overlapPointAll({0, 0}).size(), 1u) << "only the zone is left";
+}
+
+} // namespace
