@@ -41,7 +41,8 @@ public:
 
 private:
     bool Contains(const Zone* z) const {
-        return std::any_of(zones_.begin(), zones_.end(), [z](const engine::Ref<Zone>& r) { return r.get() == z; });
+        return std::any_of(zones_.begin(), zones_.end(),
+                           [z](const engine::Ref<Zone>& r) { return r.get() == z; });
     }
     std::vector<engine::Ref<Zone>> zones_;
 };

@@ -14,7 +14,8 @@ constexpr float TurnRate = 24;
 } // namespace
 
 void ShadowPositioner::start() {
-    if (engine::Transform* s = shadow.get()) rend = s->gameObject().getComponent<engine::render::SpriteRenderer>();
+    if (engine::Transform* s = shadow.get())
+        rend = s->gameObject().getComponent<engine::render::SpriteRenderer>();
 }
 
 void ShadowPositioner::update() {
