@@ -61,6 +61,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Collider2D*> colliders; // registered, in stable order; null where one left since the sync
     std::vector<Body2D*> bodies;        // registered, in registration order; null as above
     std::vector<Collider2D*> triggers;  // the registered triggers with fixtures, as of the latest sync
+    bool typeChanged = false;           // a body changed its type in the latest sync
     bool manualTriggersDue = false;     // one of them is tested by the module itself (latest sync)
     bool anyStillBody = false;          // a kinematic or static rigid body is simulated (latest sync)
     bool listHoles = false;             // colliders or bodies hold nulls

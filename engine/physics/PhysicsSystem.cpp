@@ -246,6 +246,14 @@ void PhysicsSystem::Impl::sync() {
     }
     structureDirty = false;
     seenTransforms = Transform::latestVersion();
+    if (typeChanged) {
+        // A body's new type drops its contacts; Box2D would find them again only at the end of
+        // this step, so for one step every pair of the body would end and then begin again.
+        // Finding them now lets this step's collision pass see them still touching. The world is
+        // ours and not const; Box2D only hands out a const reference to its contact manager.
+        typeChanged = false;
+        const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+    }
     for (Body2D* rb : bodies)
         if (rb->massDirty_) applyMass(*rb);
 }
@@ -323,6 +331,7 @@ void PhysicsSystem::Impl::applyBodyFields(Body2D& rb) {
         b.SetType(toB2(rb.bodyType));
         b.SetAwake(true);
         rb.massDirty_ = true;
+        typeChanged = true;
     }
     if (rb.simulated != rb.appliedSimulated_) {
         rb.appliedSimulated_ = rb.simulated;

@@ -322,3 +322,27 @@ TEST_F(Unloading, ASceneWhoseChildTriggersTouchAnotherSceneGoesWithoutTouchingIt
 }
 
 } // namespace
+
+namespace {
+
+using BodyTypes = physicstest::PhysicsTest;
+
+TEST_F(BodyTypes, SwitchingABodyBetweenDynamicAndKinematicKeepsItsTriggersTouching) {
+    // The boy's sensors as a script takes him over and hands him back.
+    box("Door", {0, 0}, std::nullopt, true);
+    GameObject& boy = box("Boy", {0.5f, 0}, BodyType::Dynamic, true);
+    bodyOf(boy).gravityScale = 0;
+    frames(3);
+    ASSERT_TRUE(boxOf(boy).isTouching(boxOf(*find("Door"))));
+    for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic, BodyType::Kinematic, BodyType::Dynamic}) {
+        trace().clear();
+        bodyOf(boy).bodyType = type;
+        for (int step = 0; step < 5; ++step) {
+            frames(1);
+            EXPECT_TRUE(boxOf(boy).isTouching(boxOf(*find("Door")))) << "frame " << step;
+        }
+        EXPECT_EQ(enterAndExit(), Strings{}) << "no exit and no second enter";
+    }
+}
+
+} // namespace

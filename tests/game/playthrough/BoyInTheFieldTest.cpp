@@ -37,8 +37,8 @@ protected:
             [&] {
                 Scene* s = SceneManager::activeScene();
                 GameController* gc = findObjectOfType<GameController>();
-                return s && s->name() == "2_Field" && SceneManager::isLoaded("Character") && gc && !gc->prepare &&
-                       !gc->loading && findObjectOfType<PlayerController>();
+                return s && s->name() == "2_Field" && SceneManager::isLoaded("Character") && gc &&
+                       !gc->prepare && !gc->loading && findObjectOfType<PlayerController>();
             },
             600);
     }
@@ -74,7 +74,8 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
     frames(90);
     EXPECT_EQ(anim(), "walk");
     EXPECT_EQ(boy().CurrentDir(), Direction::Right);
-    EXPECT_NEAR(x() - start, 1.4f, 0.2f) << "about a second at walking speed, slowed by the ground's friction";
+    EXPECT_NEAR(x() - start, 1.4f, 0.2f)
+        << "about a second at walking speed, slowed by the ground's friction";
     stick(0.8f);
     ASSERT_TRUE(until("run", 20));
     GameObject* crate = find("Present/Crate");
@@ -84,7 +85,8 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
 
     // Push it on through the checkpoint.
     Checkpoint* checkpoint = findObjectOfType<Checkpoint>();
-    ASSERT_TRUE(runUntil([&] { return checkpoint->done; }, 1500)) << "pushing carries him into the checkpoint";
+    ASSERT_TRUE(runUntil([&] { return checkpoint->done; }, 1500))
+        << "pushing carries him into the checkpoint";
     EXPECT_EQ(anim(), "push");
     EXPECT_GT(crate->transform().position().x, crateStart + 3);
     const float checkpointX = x();
@@ -96,10 +98,12 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
     ASSERT_TRUE(runUntil([&] { return boy().isFlying; }, 30));
     jumpButton(false);
     float top = y();
-    runUntil([&] {
-        top = std::max(top, y());
-        return !boy().isFlying;
-    }, 200);
+    runUntil(
+        [&] {
+            top = std::max(top, y());
+            return !boy().isFlying;
+        },
+        200);
     EXPECT_FALSE(boy().isFlying) << "he lands";
     frames(20);
     EXPECT_GT(top, groundY + 0.8f) << "a jump of about 1.27 units";
@@ -112,7 +116,8 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
         ASSERT_TRUE(runUntil([&] { return !boy().FrontView(); }, 1500)) << "ledge " << ledge;
         EXPECT_EQ(anim(), "newAnimation_duplication1") << "ledge " << ledge;
         EXPECT_FALSE(boy().interacts);
-        ASSERT_TRUE(runUntil([&] { return boy().FrontView(); }, 200)) << "the climb of ledge " << ledge << " ends";
+        ASSERT_TRUE(runUntil([&] { return boy().FrontView(); }, 200))
+            << "the climb of ledge " << ledge << " ends";
         frames(20);
         EXPECT_TRUE(boy().IsGrounded()) << "on top of ledge " << ledge;
         EXPECT_NEAR(y(), groundY + 1.6f * ledge, 0.1f) << "on top of ledge " << ledge;
