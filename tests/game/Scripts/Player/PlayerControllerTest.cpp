@@ -348,15 +348,16 @@ TEST_F(PlayerCtlScene, AnInteractPressInTheFrameOfSetFreeIsIgnoredAndUsedInTheNe
     EXPECT_EQ(usable.uses, 1) << "a free boy uses it at once";
     input->isInteracting = false;
 
-    // Taken over and handed back between two frames, so that the body type the physics sees stays
-    // dynamic and the interactor keeps sensing the usable thing: only the frame rule decides.
+    // Taken over for a while (his body kinematic through several physics steps) and handed back.
     pc->SetSlave(nullptr);
-    pc->SetFree();
     input->isInteracting = true;
+    frames(20);
+    EXPECT_EQ(usable.uses, 1) << "a slaved boy uses nothing";
+    pc->SetFree();
     frames(1);
     EXPECT_EQ(usable.uses, 1) << "the press of the frame of SetFree is ignored";
     frames(1);
-    EXPECT_EQ(usable.uses, 2) << "and used a frame later";
+    EXPECT_EQ(usable.uses, 2) << "and used a frame later: the interactor still senses the thing";
 }
 
 TEST_F(PlayerCtlScene, DeathStopsTheBodySlowsTimeAndReloadsSixSecondsOfGameTimeLater) {
