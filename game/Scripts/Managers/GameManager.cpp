@@ -13,6 +13,7 @@ ENGINE_REGISTER(GameManager)
 
 void GameManager::awake() {
     inPresent_ = true;
+    blockedTeleport_ = false;
     soundManager = engine::findObjectOfType<SoundManager>();
     player = engine::findWithTag("Player");
     if (engine::GameObject* p = player.get()) playerController = p->getComponent<PlayerController>();
@@ -23,6 +24,10 @@ void GameManager::awake() {
     if (present) PresentOffset = present->transform().position();
     if (past) PastOffset = past->transform().position();
     reloadTimer.Reset(engine::Time::time(), {});
+    for (AudioEvent* e : {&lampEvent, &CantTeleportBackEvent}) {
+        e->setOwner(*this);
+        e->Init();
+    }
 }
 
 engine::Vector3 GameManager::GetLocalPosition(engine::Vector3 pos) const {
@@ -64,5 +69,31 @@ void GameManager::SetLampState(bool state) {
     isLampOn = state;
     if (CamManager* cm = camManager.get()) cm->isLampOn = state;
 }
+
+void GameManager::ChangeLampState() {
+    lampEvent.SetParameter("Lantern", isLampOn ? 1.0f : 0.0f);
+    lampEvent.Play();
+    SetLampState(!isLampOn);
+}
+
+bool GameManager::LampUsable() const {
+    const PlayerController* pc = playerController.get();
+    return lampallowed && pc && pc->HasFreeWill() && pc->lampAvailable;
+}
+
+void GameManager::TurnLamp() {
+    if (LampUsable()) ChangeLampState();
+}
+
+void GameManager::TeleportLamp() {
+    if (!LampUsable() || !OtherSpotFree() || JumpedRecently() || IsMovingThroughDoor()) return;
+    const bool inPast = !inPresent_;
+    if ((canTeleport && !blockedTeleport_) || inPast)
+        Teleport(false);
+    else if (!CantTeleportBackEvent.IsPlaying())
+        CantTeleportBackEvent.Play();
+}
+
+void GameManager::Teleport(bool) {}
 
 } // namespace Veskal

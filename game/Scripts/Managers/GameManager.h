@@ -2,13 +2,15 @@
 // The time-layer service of a level. This step holds the layer geometry (positions of "Present" and
 // "Past"), the snap switch used when a checkpoint taken in the past is restored, the freeze before a
 // scene change, the player's death slow-down, and the state the boy's rig reads (the stay timer and
-// its length, the reload wait, the freeze of the forced return); the lamp key, jumps, the forced
-// return itself and pausing arrive with the time layers.
+// its length, the reload wait, the freeze of the forced return), and what the touch buttons call (the
+// lamp switch, the jump request and the held skip button). The lamp key, the jump itself (Teleport),
+// the probe of the other layer's spot, the forced return and pausing arrive with the time layers.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "game/Scripts/Other/Lerper.h"
 #include "game/Scripts/Other/Timer.h"
+#include "game/Scripts/_Music/AudioEvent.h"
 
 namespace Veskal {
 
@@ -20,10 +22,15 @@ class SoundManager;
 class GameManager : public engine::Component {
     ENGINE_COMPONENT(GameManager, engine::Component)
 
+    // The lamp switch (parameter "Lantern") and the refusal of a jump.
+    AudioEvent lampEvent;
+    AudioEvent CantTeleportBackEvent;
     float teleportBackTime = 19;
     float teleportReloadTime = 15;
     float deathTimeScale = 0.7f;
     // The freeze ramp of the forced return: 0 running, 1 frozen.
+    // Held by the touch skip button, read by the dialogue skip.
+    bool pressedSkipButton = false;
     Lerper lrp{0, 2};
     engine::Ref<engine::GameObject> player;
     engine::Ref<PlayerController> playerController;
@@ -41,7 +48,7 @@ class GameManager : public engine::Component {
     Timer reloadTimer;
     engine::Vector3 PresentOffset;
     engine::Vector3 PastOffset;
-    ENGINE_FIELDS(teleportBackTime, teleportReloadTime, deathTimeScale)
+    ENGINE_FIELDS(lampEvent, CantTeleportBackEvent, teleportBackTime, teleportReloadTime, deathTimeScale)
 
     void awake() override;
 
@@ -71,10 +78,28 @@ class GameManager : public engine::Component {
     void Death();
     // The lamp is switched to `state` when it differs.
     void SetLampState(bool state);
+    // Plays the switch sound with "Lantern" at the state before the switch, then inverts the lamp.
+    void ChangeLampState();
+    // The touch lamp button: switches the lamp when it is allowed and the free boy owns it.
+    void TurnLamp();
+    // The touch lamp button held: a jump when the lamp is allowed, the free boy owns it, the other
+    // layer's spot is free and no blend or door runs; from the present during the reload wait or while
+    // jumps are blocked only the refusal sound plays.
+    void TeleportLamp();
+    // The jump to the other layer with the screen blend; filled by the time layers, a no-op until then.
+    void Teleport(bool hard);
+    bool BlockedTeleport() const { return blockedTeleport_; }
+    void BlockedTeleport(bool v) { blockedTeleport_ = v; }
     PlayerController* PC() const;
 
 private:
+    // Whether the boy's twin spot in the other layer is free; true until its probe arrives.
+    bool OtherSpotFree() const { return true; }
+    // Lamp, jumps and their owner: allowed, and the boy is free and owns the lamp.
+    bool LampUsable() const;
+
     bool inPresent_ = true;
+    bool blockedTeleport_ = false;
 };
 
 } // namespace Veskal

@@ -30,6 +30,16 @@ engine::Vector2 InputManager::ThrowVector() const {
     return j ? j->GetInputVector() : engine::Vector2{};
 }
 
+void InputManager::TapThisFrame(bool InputManager::*flag) {
+    this->*flag = true;
+    startRoutine(ClearAtEndOfFrame(flag));
+}
+
+engine::Routine InputManager::ClearAtEndOfFrame(bool InputManager::*flag) {
+    co_await engine::wait::endOfFrame();
+    this->*flag = false;
+}
+
 float InputManager::Horizontal() const { return ThrowVector().x; }
 
 float InputManager::Vertical() const { return ThrowVector().y; }

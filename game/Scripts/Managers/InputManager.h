@@ -1,11 +1,12 @@
 #pragma once
-// The one place where game code asks for input. This step holds the stick queries (walking and
-// running toward a side, the two axes) and the button flags the player reads; the virtual keys,
-// the lamp key and the gamepad guess arrive with the input facade.
+// The one place where game code asks for input: the stick queries (walking and running toward a side,
+// the two axes) and the flags of the touch buttons. Pause and the lamp from the virtual keys, the
+// lamp key's hold for a jump and the gamepad guess arrive with the key bindings.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "game/Scripts/Animation/Direction.h"
 
 namespace Porting {
@@ -38,6 +39,14 @@ class InputManager : public engine::Component {
     bool Jump() const { return isJumping; }
     bool Throw() const { return isThrowing; }
     bool Submit() const { return isInteracting; }
+
+    // Sets a tap flag (isInteracting, isThrowing) until the end of this frame. The clearing routine
+    // runs here rather than on the button, so a button hidden in the frame of its tap (the pause)
+    // cannot leave the flag set.
+    void TapThisFrame(bool InputManager::*flag);
+
+private:
+    engine::Routine ClearAtEndOfFrame(bool InputManager::*flag);
 };
 
 } // namespace Veskal
