@@ -26,9 +26,9 @@ const std::array<std::string, 10> UserInputController::VirtualKeys = {
 
 namespace {
 
-constexpr std::array<KeyCode, 10> DefaultPrimaries = {KeyCode::A,         KeyCode::D,     KeyCode::W, KeyCode::S,
-                                                      KeyCode::LeftShift, KeyCode::Space, KeyCode::Q, KeyCode::E,
-                                                      KeyCode::F,         KeyCode::Escape};
+constexpr std::array<KeyCode, 10> DefaultPrimaries = {
+    KeyCode::A,     KeyCode::D, KeyCode::W, KeyCode::S, KeyCode::LeftShift,
+    KeyCode::Space, KeyCode::Q, KeyCode::E, KeyCode::F, KeyCode::Escape};
 constexpr std::array<int, 10> DefaultSecondaries = {276, 275, 273, 274, 335, 330, 332, 331, 333, 337};
 
 constexpr std::array<std::vector<int> UserInputController::UIC_data::*, 10> RecordLists = {
@@ -67,7 +67,8 @@ bool hasControlCharacter(const std::string& text) {
 
 // A single lower-case ASCII letter in upper case, as the default captions show letters.
 std::string upperLetter(std::string text) {
-    if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;
 }
 
@@ -86,7 +87,6 @@ std::optional<std::string> damageOf(const std::string& text) {
     std::string where;
     const auto json = engine::io::parseJson(text, where);
     if (!json) return "malformed JSON at " + where;
-    if (!json->is_object()) return std::string("not a JSON object");
     for (const std::string& name : UserInputController::VirtualKeys) {
         auto it = json->find(name);
         if (it == json->end() || !it->is_array() || it->empty()) return "no bindings for \"" + name + "\"";
@@ -141,13 +141,15 @@ void UserInputController::LoadMePls() {
     else if (!(damage = damageOf(read.content)) && !engine::data::fromJson(read.content, data))
         damage = "a value of the wrong type";
     if (damage) {
-        engine::Log::warning("[UserInputController] " + filePath + ": " + *damage + "; the default bindings are used");
+        engine::Log::warning("[UserInputController] " + filePath + ": " + *damage +
+                             "; the default bindings are used");
         ResetToDefaults();
         return;
     }
     Captions.assign(data.Captions.begin(), data.Captions.begin() + 10);
     for (std::size_t i = 0; i < VirtualKeys.size(); ++i)
-        for (int code : data.*RecordLists[i]) MapVirtualKey(static_cast<KeyCode>(code), VirtualKeys[i], Captions[i]);
+        for (int code : data.*RecordLists[i])
+            MapVirtualKey(static_cast<KeyCode>(code), VirtualKeys[i], Captions[i]);
 }
 
 void UserInputController::SaveMePls() {
@@ -163,7 +165,8 @@ void UserInputController::SaveMePls() {
 
 void UserInputController::ResetToDefaults() {
     MappedVirtualKeys.clear();
-    for (std::size_t i = 0; i < VirtualKeys.size(); ++i) MapVirtualKeyAuto(DefaultPrimaries[i], VirtualKeys[i]);
+    for (std::size_t i = 0; i < VirtualKeys.size(); ++i)
+        MapVirtualKeyAuto(DefaultPrimaries[i], VirtualKeys[i]);
     for (std::size_t i = 0; i < VirtualKeys.size(); ++i)
         MapVirtualKeyAuto(static_cast<KeyCode>(DefaultSecondaries[i]), VirtualKeys[i]);
     SaveMePls();
@@ -173,7 +176,8 @@ void UserInputController::MapVirtualKey(KeyCode key, const std::string& name, co
     std::vector<KeyCode>* list = listOf(MappedVirtualKeys, name);
     if (!list) {
         list = &MappedVirtualKeys.emplace_back(name, std::vector<KeyCode>{}).second;
-        if (int i = indexOf(name); i >= 0) Captions[static_cast<std::size_t>(i)] = StoredCaption(key, caption);
+        if (int i = indexOf(name); i >= 0)
+            Captions[static_cast<std::size_t>(i)] = StoredCaption(key, caption);
     }
     list->push_back(key);
 }
@@ -212,7 +216,8 @@ void UserInputController::RegisterVirtualKeyListener(IKeyListener& keyListener, 
     engine::Ref<IKeyListener> ref(&keyListener);
     ENGINE_ASSERT(ref); // a listener is an engine object
     std::vector<engine::Ref<IKeyListener>>* list = listOf(VirtualKeyListeners, name);
-    if (!list) list = &VirtualKeyListeners.emplace_back(name, std::vector<engine::Ref<IKeyListener>>{}).second;
+    if (!list)
+        list = &VirtualKeyListeners.emplace_back(name, std::vector<engine::Ref<IKeyListener>>{}).second;
     std::erase_if(*list, [](const engine::Ref<IKeyListener>& r) { return !r; });
     if (std::find(list->begin(), list->end(), ref) == list->end()) list->push_back(ref);
 }
@@ -239,9 +244,13 @@ void UserInputController::PushVirtualKeyEvent(const std::string& key, bool pushe
         if (IKeyListener* l = ref.get(); IsListening(key, l)) l->HandleKey(key, pushed);
 }
 
-void UserInputController::PushVirtualKeyPressedEvent(const std::string& key) { PushVirtualKeyEvent(key, true); }
+void UserInputController::PushVirtualKeyPressedEvent(const std::string& key) {
+    PushVirtualKeyEvent(key, true);
+}
 
-void UserInputController::PushVirtualKeyReleasedEvent(const std::string& key) { PushVirtualKeyEvent(key, false); }
+void UserInputController::PushVirtualKeyReleasedEvent(const std::string& key) {
+    PushVirtualKeyEvent(key, false);
+}
 
 void UserInputController::HandleVirtualKeys() {
     if (anyKeyPressed) {
@@ -316,16 +325,20 @@ std::string UserInputController::KeyToCaption(KeyCode key) {
     case 296: return "-";
     default: break;
     }
-    if ((c >= 33 && c <= 36) || (c >= 38 && c <= 64) || (c >= 91 && c <= 96)) return std::string(1, static_cast<char>(c));
+    if ((c >= 33 && c <= 36) || (c >= 38 && c <= 64) || (c >= 91 && c <= 96))
+        return std::string(1, static_cast<char>(c));
     if (c >= 256 && c <= 265) return "Kp " + std::to_string(c - 256);
-    static const std::array<const char*, 7> keypad = {"Kp .", "Kp /", "Kp *", "Kp -", "Kp +", "Kp Enter", "Kp ="};
+    static const std::array<const char*, 7> keypad = {"Kp .", "Kp /",     "Kp *", "Kp -",
+                                                      "Kp +", "Kp Enter", "Kp ="};
     if (c >= 266 && c <= 272) return keypad[static_cast<std::size_t>(c - 266)];
-    static const std::array<const char*, 9> arrowsAndMoves = {"↑",   "↓",    "→",   "←",     "Ins",
+    static const std::array<const char*, 9> arrowsAndMoves = {"↑",    "↓",   "→",      "←",       "Ins",
                                                               "Home", "End", "PageUp", "PageDown"};
     if (c >= 273 && c <= 281) return arrowsAndMoves[static_cast<std::size_t>(c - 273)];
-    static const std::array<const char*, 6> modifiers = {"RShift", "LShift", "RControl", "LControl", "RAlt", "LAlt"};
+    static const std::array<const char*, 6> modifiers = {"RShift",   "LShift", "RControl",
+                                                         "LControl", "RAlt",   "LAlt"};
     if (c >= 303 && c <= 308) return modifiers[static_cast<std::size_t>(c - 303)];
-    static const std::array<const char*, 7> mouse = {"Lmb", "Rmb", "Mmb", "Mouse 3", "Mouse 4", "Mouse 5", "Mouse 6"};
+    static const std::array<const char*, 7> mouse = {"Lmb",     "Rmb",     "Mmb",    "Mouse 3",
+                                                     "Mouse 4", "Mouse 5", "Mouse 6"};
     if (c >= 323 && c <= 329) return mouse[static_cast<std::size_t>(c - 323)];
     std::string name = engine::input::keyName(key);
     if (name.starts_with("Right")) return "R" + name.substr(5);

@@ -22,7 +22,8 @@ void UserInputRx::awake() {
 
 void UserInputRx::Attach(UserInputController& controller) {
     uic = &controller;
-    for (const std::string& key : UserInputController::VirtualKeys) controller.RegisterVirtualKeyListener(*this, key);
+    for (const std::string& key : UserInputController::VirtualKeys)
+        controller.RegisterVirtualKeyListener(*this, key);
 }
 
 void UserInputRx::lateUpdate() {
