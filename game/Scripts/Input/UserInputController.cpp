@@ -291,6 +291,10 @@ void UserInputController::DispatchToListeners(bool downs) {
                 if (!useGP && nameContains(code, "Joystick")) continue;
                 if (downs && Input::getKeyDown(code)) {
                     leaveEarly = listener->HandleKey(name, true);
+                    // A tap within one frame is a press and a release; the press alone would leave
+                    // the key held until its next release.
+                    if (Input::getKeyUp(code) && !Input::getKey(code))
+                        leaveEarly = listener->HandleKey(name, false) || leaveEarly;
                     break;
                 }
                 if (Input::getKeyUp(code)) {

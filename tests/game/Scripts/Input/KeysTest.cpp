@@ -321,6 +321,20 @@ TEST_F(Keys, ButtonDownLastsTheFrameOfThePressHeldUntilRelease) {
     EXPECT_EQ(probe.held, (std::vector<bool>{true, true, true, false}));
 }
 
+TEST_F(Keys, ATapWithinOneFrameIsAPressAndARelease) {
+    auto& probe = GameObject::create("Reader").addComponent<KeysReadProbe>();
+    probe.gameObject().addComponent<UserInputRx>();
+    UserInputController& uic = controller();
+    listener(uic, "old", "Lantern");
+    probe.key = "Lantern";
+    push(InputEvent::keyDown(KeyCode::Q));
+    push(InputEvent::keyUp(KeyCode::Q));
+    frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"old:Lantern:down", "old:Lantern:up"}));
+    EXPECT_EQ(probe.down, (std::vector<bool>{true, false}));
+    EXPECT_EQ(probe.held, (std::vector<bool>{false, false})) << "not held until some later release";
+}
+
 TEST_F(Keys, HandlersMayRegisterAndUnregisterDuringTheDispatch) {
     auto& uic = controller();
     auto& victim = listener(uic, "victim", "Pause");
