@@ -1,6 +1,8 @@
-// One test per recording in this folder (<scene>.rec, named after the scene it plays): the game runs
-// headless as the program runs it, from the recording's "#! options" with the recording as --replay,
-// and its state hash must match every "#! hash <frame> <hash>" line; the run ends in that scene.
+// One test per recording in this folder (<scene>.rec, or <scene>.<scenario>.rec for more than one of a
+// scene, named after the scene it plays): the game runs headless as the program runs it, from the
+// recording's "#! options" with the recording as --replay, and its state hash must match every
+// "#! hash <frame> <hash>" line; the run ends in the scene "#! ends-in" names (a recording that plays
+// a level to its exit ends in the next one), by default its own.
 // scripts/replay-hashes rewrites the expected hashes after an intended change of the game state.
 
 #include "support/EngineFixture.h"
@@ -20,8 +22,10 @@
 namespace {
 
 struct Replay {
-    std::string scene; // the file's stem
+    std::string name;  // the file's stem
+    std::string scene; // the stem up to its first '.'
     std::string path;
+    std::string endsIn;
     std::vector<std::string> options;
     int frames = 0;
     std::map<int, std::string> hashes; // frame -> 16 hex digits
@@ -47,6 +51,8 @@ bool readHeader(Replay& replay, std::string& error) {
             replay.options = values;
         } else if (key == "frames" && values.size() == 1) {
             replay.frames = static_cast<int>(engine::io::parseInt(values[0]).value_or(0));
+        } else if (key == "ends-in" && values.size() == 1) {
+            replay.endsIn = values[0];
         } else if (key == "hash" && values.size() == 2 && engine::io::parseInt(values[0])) {
             replay.hashes[static_cast<int>(*engine::io::parseInt(values[0]))] = values[1];
         } else if (key != "hash-every") {
@@ -54,6 +60,7 @@ bool readHeader(Replay& replay, std::string& error) {
             return false;
         }
     }
+    if (replay.endsIn.empty()) replay.endsIn = replay.scene;
     if (replay.frames <= 0 || replay.hashes.empty()) error = "needs '#! frames N' and '#! hash' lines";
     return error.empty();
 }
@@ -61,9 +68,14 @@ bool readHeader(Replay& replay, std::string& error) {
 std::vector<Replay> recordings() {
     std::vector<Replay> out;
     for (const auto& entry : std::filesystem::directory_iterator(TIMELAMP_TEST_DIR))
-        if (entry.path().extension() == ".rec")
-            out.push_back({entry.path().stem().string(), entry.path().string(), {}, 0, {}});
-    std::sort(out.begin(), out.end(), [](const Replay& a, const Replay& b) { return a.scene < b.scene; });
+        if (entry.path().extension() == ".rec") {
+            Replay r;
+            r.name = entry.path().stem().string();
+            r.scene = r.name.substr(0, r.name.find('.'));
+            r.path = entry.path().string();
+            out.push_back(r);
+        }
+    std::sort(out.begin(), out.end(), [](const Replay& a, const Replay& b) { return a.name < b.name; });
     return out;
 }
 
@@ -97,11 +109,11 @@ TEST_P(Replays, StateHashMatchesAtEveryRecordedFrame) {
     }
     EXPECT_EQ(session.framesRun(), replay.frames) << "the game quit early";
     ASSERT_NE(engine::SceneManager::activeScene(), nullptr);
-    EXPECT_EQ(engine::SceneManager::activeScene()->name(), replay.scene) << "where the recording ends up";
+    EXPECT_EQ(engine::SceneManager::activeScene()->name(), replay.endsIn) << "where the recording ends up";
 }
 
 std::string testName(const ::testing::TestParamInfo<Replay>& info) {
-    std::string name = info.param.scene;
+    std::string name = info.param.name;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;

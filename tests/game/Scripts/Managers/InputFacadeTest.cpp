@@ -47,7 +47,9 @@ protected:
         im = &g.addComponent<Veskal::InputManager>();
     }
     void push(InputEvent e) { InputSystem::current()->push(std::move(e)); }
-    static int count(const std::vector<bool>& v) { return static_cast<int>(std::count(v.begin(), v.end(), true)); }
+    static int count(const std::vector<bool>& v) {
+        return static_cast<int>(std::count(v.begin(), v.end(), true));
+    }
 
     FacadeReadProbe* probe = nullptr;
     Veskal::InputManager* im = nullptr;
