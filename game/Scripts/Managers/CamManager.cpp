@@ -9,6 +9,7 @@
 #include "game/Scripts/Camera/CamBound.h"
 #include "game/Scripts/Camera/CameraShader.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Player/PlayerController.h"
 #include "game/Scripts/Player/PlayerCoords.h"
 
 #include <cmath>
@@ -71,6 +72,10 @@ void CamManager::lateUpdate() {
         playerCoords = engine::findObjectOfType<PlayerCoords>();
         FindBounds();
         return;
+    }
+    if (snapPending_) {
+        snapPending_ = false;
+        Snap();
     }
     engine::GameObject* present = PresentCam.get();
     const bool placed = target ? true : FollowBoy(false);
@@ -195,6 +200,8 @@ void CamManager::Snap() {
     if (!playerCoords) playerCoords = engine::findObjectOfType<PlayerCoords>();
     engine::GameObject* present = PresentCam.get();
     if (!playerCoords || !present) return;
+    // The boy starts before his PlayerCoords, which know where he is only once they have started.
+    if (!playerCoords->playerController) snapPending_ = true;
     if (const engine::Transform* t = target.get()) {
         aim = t->position();
         if (aim.y < 0)

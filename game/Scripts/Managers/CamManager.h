@@ -116,6 +116,8 @@ private:
     engine::Ref<CamBound> lastPlayerBound_;
     DoorQueue doors_;
     bool warnedNoZone_ = false;
+    // A snap made before the boy's position was known is made again in late update.
+    bool snapPending_ = false;
 };
 
 } // namespace Veskal
