@@ -141,9 +141,9 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
                     if (o["path"] == path) return o;
         return nlohmann::json();
     };
-    const nlohmann::json camera = object("Character", "Player/MainCamera");
-    ASSERT_TRUE(camera.is_object()) << "children by their path of names";
-    EXPECT_FLOAT_EQ(camera["position"]["y"].get<float>(), player->transform().position().y + 1.0f)
+    const nlohmann::json feet = object("Character", "Player/GroundCheck");
+    ASSERT_TRUE(feet.is_object()) << "children by their path of names";
+    EXPECT_FLOAT_EQ(feet["position"]["y"].get<float>(), player->transform().position().y - 0.8f)
         << "world positions";
     EXPECT_EQ(object("2_Field", "LevelExit")["active"], false) << "inactive objects are listed too";
 

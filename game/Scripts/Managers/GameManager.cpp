@@ -2,6 +2,7 @@
 
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
+#include "game/Scripts/Camera/CameraShader.h"
 #include "game/Scripts/Managers/CamManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/SoundManager.h"
@@ -53,9 +54,15 @@ void GameManager::DeathGame() {
 
 PlayerController* GameManager::PC() const { return playerController.get(); }
 
-bool GameManager::JumpedRecently() const { return false; }
+bool GameManager::JumpedRecently() const {
+    const CameraShader* cs = engine::findObjectOfType<CameraShader>();
+    return cs && cs->IsJumping();
+}
 
-bool GameManager::IsMovingThroughDoor() const { return false; }
+bool GameManager::IsMovingThroughDoor() const {
+    const CameraShader* cs = engine::findObjectOfType<CameraShader>();
+    return cs && cs->IsMovingThroughDoor();
+}
 
 void GameManager::AllowTeleport() {
     canTeleport = true;

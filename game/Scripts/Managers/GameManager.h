@@ -72,6 +72,14 @@ class GameManager : public engine::Component {
     void AllowTeleport();
     // The forced return is frozen (the freeze ramp heads to 1).
     bool FallbackPaused() const { return !lrp.IsZero; }
+    // Freeze and unfreeze the forced return; so far only the ramp turns (the time layers complete
+    // them with the timers and the sound). Nothing in the present.
+    void PauseFallback() {
+        if (!inPresent_) lrp.IsZero = false;
+    }
+    void ResumeFallback() {
+        if (!inPresent_) lrp.IsZero = true;
+    }
     // The length of the stays that begin from now on.
     void SetFallbackTime(float t) { teleportBackTime = t; }
     // The player's death slow-down.
