@@ -39,6 +39,8 @@ class GameManager : public engine::Component {
     // The stay in the past and the wait after a return before the next jump.
     Timer teleportBackTimer;
     Timer reloadTimer;
+    // Held by the touch skip button; the dialogue skip reads it.
+    bool pressedSkipButton = false;
     engine::Vector3 PresentOffset;
     engine::Vector3 PastOffset;
     ENGINE_FIELDS(teleportBackTime, teleportReloadTime, deathTimeScale)
@@ -47,6 +49,9 @@ class GameManager : public engine::Component {
 
     bool InPresent() const { return inPresent_; }
     void InPresent(bool v) { inPresent_ = v; }
+    // Jumps from the present are refused (set by dialogues while they play).
+    bool BlockedTeleport() const { return blockedTeleport_; }
+    void BlockedTeleport(bool v) { blockedTeleport_ = v; }
 
     // The position within its layer: pos minus the offset of the layer it lies in.
     engine::Vector3 GetLocalPosition(engine::Vector3 pos) const;
@@ -75,6 +80,7 @@ class GameManager : public engine::Component {
 
 private:
     bool inPresent_ = true;
+    bool blockedTeleport_ = false;
 };
 
 } // namespace Veskal
