@@ -337,7 +337,7 @@ TEST_F(Dialogues, WithoutAGameManagerPlayAndLoadLeaveTheTimeJumpBlockAlone) {
     destroyImmediate(gm->gameObject());
     MultiAudioEventEmitter& d = dialogue({kOne});
     d.blocksTeleporting = true;
-    d.Init();
+    lc->Init(false);
     EXPECT_FALSE(d.initialised);
     auto& later = GameObject::create("GM2").addComponent<GameManager>();
     d.Play();
