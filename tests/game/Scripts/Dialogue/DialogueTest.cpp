@@ -371,4 +371,18 @@ TEST_F(Dialogues, ThePickUpLineIsSaidOnceAndNotForAPickUpReplayedByALoad) {
     EXPECT_FALSE(d.isPlaying);
 }
 
+TEST_F(Dialogues, APlacedDialogueStartsWhenThePlayerEntersItsTrigger) {
+    // The scene file replaces the scene built by the fixture.
+    ASSERT_NE(SceneManager::loadScene("T_Trigger"), nullptr);
+    auto* d = findObjectOfType<MultiAudioEventEmitter>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->audioEvents.size(), 2u);
+    EXPECT_EQ(d->allowSkip, (std::vector<bool>{false, true}));
+    d->Init();
+    frames(3);
+    EXPECT_TRUE(d->wasPlayed);
+    EXPECT_TRUE(d->GetTrack(0)->IsPlaying());
+    EXPECT_TRUE(findObjectOfType<GameManager>()->BlockedTeleport());
+}
+
 } // namespace
