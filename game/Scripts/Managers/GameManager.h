@@ -29,8 +29,6 @@ class GameManager : public engine::Component {
     float teleportReloadTime = 15;
     float deathTimeScale = 0.7f;
     // The freeze ramp of the forced return: 0 running, 1 frozen.
-    // Held by the touch skip button, read by the dialogue skip.
-    bool pressedSkipButton = false;
     Lerper lrp{0, 2};
     engine::Ref<engine::GameObject> player;
     engine::Ref<PlayerController> playerController;
@@ -46,6 +44,8 @@ class GameManager : public engine::Component {
     // The stay in the past and the wait after a return before the next jump.
     Timer teleportBackTimer;
     Timer reloadTimer;
+    // Held by the touch skip button; the dialogue skip reads it.
+    bool pressedSkipButton = false;
     engine::Vector3 PresentOffset;
     engine::Vector3 PastOffset;
     ENGINE_FIELDS(lampEvent, CantTeleportBackEvent, teleportBackTime, teleportReloadTime, deathTimeScale)
@@ -54,6 +54,9 @@ class GameManager : public engine::Component {
 
     bool InPresent() const { return inPresent_; }
     void InPresent(bool v) { inPresent_ = v; }
+    // Jumps from the present are refused (set by dialogues while they play).
+    bool BlockedTeleport() const { return blockedTeleport_; }
+    void BlockedTeleport(bool v) { blockedTeleport_ = v; }
 
     // The position within its layer: pos minus the offset of the layer it lies in.
     engine::Vector3 GetLocalPosition(engine::Vector3 pos) const;
@@ -96,8 +99,6 @@ class GameManager : public engine::Component {
     void TeleportLamp();
     // The jump to the other layer with the screen blend; filled by the time layers, a no-op until then.
     void Teleport(bool hard);
-    bool BlockedTeleport() const { return blockedTeleport_; }
-    void BlockedTeleport(bool v) { blockedTeleport_ = v; }
     PlayerController* PC() const;
 
 private:
