@@ -1,5 +1,5 @@
 // The boy in the first level's grey box, driven by the stick and the jump button only: he walks,
-// runs, pushes the crate through the checkpoint, jumps and lands, climbs the four ledges of the
+// runs, pushes the crate through the dialogue's trigger and the checkpoint, jumps and lands, climbs the four ledges of the
 // tower, dies from the fall off its top and comes back at the checkpoint. Every move goes through
 // the physics; nothing is placed by the test.
 
@@ -13,6 +13,7 @@
 #include "engine/physics/Body2D.h"
 #include "game/Porting/Scripts/Input/VirtualJoystick.h"
 #include "game/Scripts/Animation/BaseAnimationControllerSkeleton.h"
+#include "game/Scripts/Dialogue/MultiAudioEventEmitter.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Other/Checkpoint.h"
@@ -89,6 +90,9 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
         << "pushing carries him into the checkpoint";
     EXPECT_EQ(anim(), "push");
     EXPECT_GT(crate->transform().position().x, crateStart + 3);
+    MultiAudioEventEmitter* intro = findObjectOfType<MultiAudioEventEmitter>();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->wasPlayed) << "he walked through the dialogue's trigger on the way";
     const float checkpointX = x();
 
     // Jump on the spot and land.
