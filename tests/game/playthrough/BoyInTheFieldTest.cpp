@@ -1,7 +1,7 @@
 // The boy in the first level's grey box, driven by the stick and the jump button only: he walks,
-// runs, pushes the crate through the dialogue's trigger and the checkpoint, jumps and lands, climbs the four ledges of the
-// tower, dies from the fall off its top and comes back at the checkpoint. Every move goes through
-// the physics; nothing is placed by the test.
+// runs, pushes the crate through the dialogue's trigger and the checkpoint, jumps and lands, climbs
+// the four ledges of the tower, dies from the fall off its top and comes back at the checkpoint.
+// Every move goes through the physics; nothing is placed by the test.
 
 #include "support/EngineFixture.h"
 

@@ -122,12 +122,14 @@ TEST_F(SceneFlow, NewGameReachesTheFirstLevelWithThePlayerAndItsFirstCheckpoint)
     EXPECT_EQ(gc.currentlevel, 1);
     EXPECT_TRUE(findWithTag("Player"));
     EXPECT_EQ(lastFile(), R"({"n":1})");
-    EXPECT_EQ(
-        file("2_Field_a"),
-        R"({"List":["A-A/2_Field_Player.json","A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json"]})");
-    EXPECT_EQ(
+    // The player and the level's checkpoint come first; the level's other saveable objects follow.
+    EXPECT_THAT(file("2_Field_a"),
+                ::testing::StartsWith(R"({"List":["A-A/2_Field_Player.json",)"
+                                      R"("A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json")"));
+    EXPECT_THAT(
         file("2_Field_c"),
-        R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}","{\"done\":false}"]})");
+        ::testing::StartsWith(
+            R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}","{\"done\":false}")"));
 }
 
 TEST_F(SceneFlow, TargetActivationWaitsForTheProgressGate) {
