@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "game/Scripts/Camera/CamBound.h"
 #include "game/Scripts/Camera/CameraShader.h"
+#include "game/Scripts/Camera/cam_placeholder.h"
 #include "game/Scripts/Camera/DoorQueue.h"
 #include "game/Scripts/Camera/Parallaxer.h"
 #include "game/Scripts/Managers/CamManager.h"
@@ -92,6 +93,8 @@ protected:
             GameObject& c = at(name, {7, 7, -10});
             c.addComponent<render::Camera>();
             if (shader && std::string(name) == "Present Camera") c.addComponent<CameraShader>();
+            // The compositor's effects advance as the output camera draws.
+            if (shader && std::string(name) == "Output Camera") c.addComponent<cam_placeholder>();
         }
         addZones(zones);
         GameObject& holder = at("CamManager");
@@ -256,6 +259,7 @@ TEST_F(Rig, TheDoorsEndActionRunsOnceBetweenSnaps) {
         cameraAtEnd = present().x;
         boy->transform().setPosition({-20, 2, 0});
     });
+    frames(20);
     EXPECT_EQ(ran, 1);
     EXPECT_NEAR(cameraAtEnd, 20, 1e-5f) << "snapped before the action";
     EXPECT_NEAR(present().x, -20, 1e-5f) << "and after it";
