@@ -1,5 +1,8 @@
 #pragma once
-// A 2D rigid body: makes the colliders on its object and below it move as one body.
+// A 2D rigid body: makes the colliders on its object and below it move as one body. A body that is
+// moved under another rigid body, or out from under one (an item taken into a hand and let go), ends
+// the touching pairs of its colliders in the next step and begins them anew, exits before enters: a
+// zone it lies in hears it come in afresh even though it never left.
 
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -78,6 +81,8 @@ private:
     std::size_t slot_ = 0;               // place in the system's body list while registered
     std::vector<Collider2D*> colliders_; // attached, in no particular order
     bool awakeAtWriteBack_ = true;       // a body that falls asleep in a step still has its pose written
+    ObjectId carrier_;                   // the nearest rigid body above this one's object, when synced
+    bool reportAfresh_ = false;          // the carrier changed: pairs end and begin in the next step
     std::uint64_t syncedVersion_ = 0;
     // The field values the body currently has, to notice writes.
     BodyType appliedType_ = BodyType::Dynamic;

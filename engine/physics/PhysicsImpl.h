@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Transform;
+}
+
 namespace engine::physics {
 
 class Collider2D;
@@ -62,6 +66,7 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
     std::vector<Body2D*> bodies;        // registered, in registration order; null as above
     std::vector<Collider2D*> triggers;  // the registered triggers with fixtures, as of the latest sync
     bool typeChanged = false;           // a body changed its type in the latest sync
+    bool afreshDue = false;             // some body's carrier changed since the latest step
     bool manualTriggersDue = false;     // one of them is tested by the module itself (latest sync)
     bool anyStillBody = false;          // a kinematic or static rigid body is simulated (latest sync)
     bool listHoles = false;             // colliders or bodies hold nulls
@@ -94,6 +99,8 @@ struct PhysicsSystem::Impl : b2ContactFilter, b2ContactListener {
 
     // The enabled rigid body nearest to the collider on its object or its parents, or null.
     static Body2D* nearestBody(const Collider2D& c);
+    // The same search from a transform upward.
+    static Body2D* nearestBody(const Transform* from);
 
 private:
     // What one level of (possibly nested) delivery needs; kept between steps so nothing is allocated.
@@ -103,6 +110,11 @@ private:
     };
 
     void compactLists();
+    // Ends the pairs of the colliders of bodies whose carrier changed, sending their exits; the step
+    // then finds them again as enters. Says whether any body was due.
+    bool reportAfresh();
+    // Notes the body's carrier, and when it differs from the one noted before, that it is due.
+    void noteCarrier(Body2D& rb, bool report);
     // Ends the collider's pairs, whose exits it sends now or never.
     void endPairsOf(Collider2D& c, bool deliverExits);
     // Calls `visit` on the pairs of the collider with this sequence, in pair order, until it returns true.

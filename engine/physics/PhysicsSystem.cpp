@@ -285,8 +285,11 @@ void PhysicsSystem::Impl::syncBody(Body2D& rb, bool moved) {
         rb.syncedVersion_ = t.version();
         rb.massDirty_ = true;
         structureDirty = true;
+        noteCarrier(rb, false);
     } else if (const std::uint64_t v = moved ? t.version() : rb.syncedVersion_; v != rb.syncedVersion_) {
         rb.syncedVersion_ = v;
+        // A change of parent moves the transform, so only a moved body can have changed its carrier.
+        noteCarrier(rb, true);
         const Vector3 p = t.position();
         const float angle = t.eulerZ() * math::Deg2Rad;
         if (!finite(Vector2(p)) || !std::isfinite(angle)) {
@@ -395,8 +398,39 @@ void PhysicsSystem::Impl::wakeAround(const b2AABB& box) {
     world.QueryAABB(&waker, box);
 }
 
-Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) {
-    for (const Transform* t = &c.transform(); t; t = t->parent())
+void PhysicsSystem::Impl::noteCarrier(Body2D& rb, bool report) {
+    const Body2D* carrier = nearestBody(rb.transform().parent());
+    const ObjectId id = carrier ? carrier->objectId() : ObjectId{};
+    if (id == rb.carrier_) return;
+    rb.carrier_ = id;
+    if (!report) return;
+    rb.reportAfresh_ = true;
+    afreshDue = true;
+}
+
+bool PhysicsSystem::Impl::reportAfresh() {
+    if (!afreshDue) return false;
+    afreshDue = false;
+    std::vector<Body2D*> due;
+    for (Body2D* rb : bodies)
+        if (rb && rb->reportAfresh_) {
+            rb->reportAfresh_ = false;
+            due.push_back(rb);
+        }
+    // Exit callbacks may remove bodies and colliders: each is checked before its turn.
+    for (Body2D* rb : due) {
+        if (!rb->registered_) continue;
+        const std::vector<Collider2D*> own = rb->colliders_;
+        for (Collider2D* c : own)
+            if (c->registered_ && c->attached_ == rb) endPairsOf(*c, true);
+    }
+    return !due.empty();
+}
+
+Body2D* PhysicsSystem::Impl::nearestBody(const Collider2D& c) { return nearestBody(&c.transform()); }
+
+Body2D* PhysicsSystem::Impl::nearestBody(const Transform* from) {
+    for (const Transform* t = from; t; t = t->parent())
         for (const auto& comp : t->gameObject().components())
             if (auto* rb = dynamic_cast<Body2D*>(comp.get());
                 rb && rb->alive() && rb->registered_ && rb->body_)
@@ -521,6 +555,9 @@ void PhysicsSystem::Impl::rebuildCollider(Collider2D& c) {
 void PhysicsSystem::Impl::step() {
     ENGINE_ASSERT(deliveryDepth == 0); // a step from inside a contact callback
     sync();
+    // The exits of a fresh report go out before the step, whose pairs then begin again; what their
+    // callbacks changed is taken in before the step.
+    if (reportAfresh()) sync();
     const float dt = Time::fixedDeltaTime();
     scratchRestore.clear();
     for (Body2D* rb : bodies) {

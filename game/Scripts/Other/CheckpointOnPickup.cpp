@@ -12,9 +12,7 @@ ENGINE_REGISTER(CheckpointOnPickup)
 
 void CheckpointOnPickup::Init() {
     filePath = CheckpointKey(*this);
-    if (Collectable* c = col.get())
-        c->onInteract.add(
-            [this](ICharacterController* character, bool& answer) { answer = OnInteract(character); }, this);
+    if (Collectable* c = col.get()) c->onInteract.add(this, &CheckpointOnPickup::OnInteract);
 }
 
 void CheckpointOnPickup::update() {

@@ -18,7 +18,7 @@ void LevelChangerDoor::InteractWith(ICharacterController* character) {
     if (!player) return;
     pc = player;
     CollectableManager* hand = player->collectableManager.get();
-    Collectable* held = hand ? hand->Item() : nullptr;
+    Collectable* held = hand ? hand->HeldCollectable() : nullptr;
     bool keyPasses = keyName.empty() || (held && held->Key() == keyName);
     GameManager* gm = engine::findObjectOfType<GameManager>();
     if (gm && gm->JumpedRecently()) return;

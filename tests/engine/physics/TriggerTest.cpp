@@ -345,4 +345,60 @@ TEST_F(BodyTypes, SwitchingABodyBetweenDynamicAndKinematicKeepsItsTriggersTouchi
     }
 }
 
+using Carrying = physicstest::PhysicsTest;
+
+// An item lying in a zone, and a boy whose body carries a hand (plain child) beside it.
+struct CarryScene {
+    GameObject* item;
+    GameObject* hand;
+    GameObject* shelf; // a plain object with no body
+};
+
+CarryScene carryScene(physicstest::PhysicsTest& t) {
+    t.box("Zone", {0, 0}, std::nullopt, true, {4, 4});
+    GameObject& item = t.box("Item", {0.5f, 0}, BodyType::Dynamic);
+    t.bodyOf(item).gravityScale = 0;
+    GameObject& boy = GameObject::create("Boy");
+    boy.transform().setPosition({1, 0, 0});
+    boy.addComponent<Body2D>().bodyType = BodyType::Kinematic;
+    GameObject& hand = GameObject::create("Hand");
+    hand.transform().setParent(&boy.transform());
+    GameObject& shelf = GameObject::create("Shelf");
+    return {&item, &hand, &shelf};
+}
+
+const Strings zoneAfresh{"Zone:triggerExit:Item", "Item:triggerExit:Zone", "Zone:triggerEnter:Item",
+                         "Item:triggerEnter:Zone"};
+
+TEST_F(Carrying, ABodyTakenUnderAnotherBodyAndLetGoInsideAZoneIsReportedAfreshEachTime) {
+    CarryScene s = carryScene(*this);
+    frames(2);
+    ASSERT_EQ(enterAndExit(), (Strings{"Zone:triggerEnter:Item", "Item:triggerEnter:Zone"}));
+    // Taken into the hand, still inside the zone.
+    trace().clear();
+    bodyOf(*s.item).bodyType = BodyType::Kinematic;
+    s.item->transform().setParent(&s.hand->transform());
+    frames(3);
+    EXPECT_EQ(enterAndExit(), zoneAfresh);
+    EXPECT_TRUE(boxOf(*s.item).isTouching(boxOf(*find("Zone"))));
+    // Let go where it is.
+    trace().clear();
+    s.item->transform().setParent(nullptr);
+    bodyOf(*s.item).bodyType = BodyType::Dynamic;
+    frames(3);
+    EXPECT_EQ(enterAndExit(), zoneAfresh);
+    EXPECT_TRUE(boxOf(*s.item).isTouching(boxOf(*find("Zone"))));
+}
+
+TEST_F(Carrying, ABodyMovedUnderAnObjectWithoutABodyKeepsItsPairs) {
+    CarryScene s = carryScene(*this);
+    frames(2);
+    trace().clear();
+    s.item->transform().setParent(&s.shelf->transform());
+    frames(3);
+    s.item->transform().setParent(nullptr);
+    frames(3);
+    EXPECT_EQ(enterAndExit(), Strings{});
+}
+
 } // namespace

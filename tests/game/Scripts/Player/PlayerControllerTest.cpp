@@ -138,6 +138,15 @@ protected:
         go.addComponent<physics::BoxCollider2D>().size = size;
         return go;
     }
+    // Something usable within the interactor's reach, sensed by the time this returns.
+    PlayerCtlUsable& usableInReach() {
+        GameObject& thing = GameObject::create("Usable");
+        thing.transform().setPosition({-0.4f, 1.5f, 0});
+        trigger(thing, {0.3f, 0.3f});
+        auto& usable = thing.addComponent<PlayerCtlUsable>();
+        frames(3);
+        return usable;
+    }
     // A scale zone of `scale` around the whole stretch the tests walk on.
     void scaleZone(float scale) {
         GameObject& z = GameObject::create("ScaleZone");
@@ -337,11 +346,7 @@ TEST_P(PlayerCtlSlaveWalk, ArrivesOnTheTargetOnceAtWalkingSpeedTimesTheZoneScale
 INSTANTIATE_TEST_SUITE_P(ZoneScale, PlayerCtlSlaveWalk, ::testing::Values(1.0f, 2.0f));
 
 TEST_F(PlayerCtlScene, AnInteractPressInTheFrameOfSetFreeIsIgnoredAndUsedInTheNext) {
-    GameObject& thing = GameObject::create("Usable");
-    thing.transform().setPosition({-0.4f, 1.5f, 0});
-    trigger(thing, {0.3f, 0.3f});
-    auto& usable = thing.addComponent<PlayerCtlUsable>();
-    frames(3);
+    PlayerCtlUsable& usable = usableInReach();
 
     input->isInteracting = true;
     frames(1);
@@ -358,6 +363,21 @@ TEST_F(PlayerCtlScene, AnInteractPressInTheFrameOfSetFreeIsIgnoredAndUsedInTheNe
     EXPECT_EQ(usable.uses, 1) << "the press of the frame of SetFree is ignored";
     frames(1);
     EXPECT_EQ(usable.uses, 2) << "and used a frame later: the interactor still senses the thing";
+}
+
+TEST_F(PlayerCtlScene, AnInteractPressUsesNothingWhileTheBoyMayNotInteract) {
+    PlayerCtlUsable& usable = usableInReach();
+    input->isInteracting = true;
+    gm->InPresent(false);
+    frames(1);
+    EXPECT_EQ(usable.uses, 0) << "he stands in the layer that is not shown";
+    gm->InPresent(true);
+    pc->interacts = false;
+    frames(1);
+    EXPECT_EQ(usable.uses, 0) << "he is busy";
+    pc->interacts = true;
+    frames(1);
+    EXPECT_EQ(usable.uses, 1);
 }
 
 TEST_F(PlayerCtlScene, DeathStopsTheBodySlowsTimeAndReloadsSixSecondsOfGameTimeLater) {
@@ -489,7 +509,7 @@ TEST_P(PlayerCtlPickUp, BendsByTheItemsHeightAndHandsItOverHalfASecondLater) {
     frames(Fps * 4 / 10);
     EXPECT_EQ(hand->Item(), nullptr);
     frames(Fps * 2 / 10);
-    EXPECT_EQ(hand->Item(), &collectable);
+    EXPECT_EQ(hand->HeldCollectable(), &collectable);
     EXPECT_EQ(item.transform().parent(), &throwPoint->transform());
     EXPECT_TRUE(pc->interacts);
     frames(Fps);

@@ -79,7 +79,7 @@ TEST_F(LevelExits, ADoorConsumesItsKeyOnceAndAfterTeleportDoesNothing) {
     build("4_Tube");
     auto& key = GameObject::create("KeyItem").addComponent<Collectable>();
     key.key = "Key1";
-    player->collectableManager->item = &key;
+    player->collectableManager->item = &key.gameObject();
     door->keyName = "Key1";
     door->InteractWith(player);
     EXPECT_EQ(door->keyName, "");
