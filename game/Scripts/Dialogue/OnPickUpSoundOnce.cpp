@@ -12,9 +12,9 @@ void OnPickUpSoundOnce::Init() { framessinceload = 0; }
 void OnPickUpSoundOnce::start() {
     if (Collectable* c = col.get())
         c->onInteract.add(
-            [this](ICharacterController*, bool& answer) {
+            [this](ICharacterController*) {
                 pickedUp();
-                answer = true;
+                return true;
             },
             this);
 }

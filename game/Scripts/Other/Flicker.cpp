@@ -13,6 +13,7 @@ namespace Veskal {
 using namespace engine::render;
 
 ENGINE_REGISTER(Flicker)
+ENGINE_METHODS(Flicker, StopFlicker, StartFlicker)
 
 namespace {
 void registerFlickerShader() {
