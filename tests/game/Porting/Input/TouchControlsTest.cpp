@@ -266,6 +266,8 @@ TEST_F(TouchControls, BelowTimeScaleOneFifthTheStickKeepsItsLastValue) {
 
 TEST_F(TouchControls, TheLampSwitchesOnPressAndJumpsOnceAfterTheDelayPerPress) {
     anim::Animator& animator = *lamp->anim;
+    // The jump is refused, so the lamp stays as each press left it.
+    manager->BlockedTeleport(true);
     for (bool litAfterPress : {true, false}) {
         mouse.down(at(*lamp));
         frames(1);

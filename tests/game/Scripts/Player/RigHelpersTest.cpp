@@ -249,6 +249,8 @@ TEST_F(LampGlow, InThePresentItRampsOverHalfASecondTowardWhetherAJumpIsPossible)
     EXPECT_NEAR(alpha(), 0.5f, 1e-5f) << "8 frames of 1/16";
     run(0.25f);
     EXPECT_FLOAT_EQ(alpha(), 1);
+    // A return begins the reload wait.
+    gm->reloadTimer.Reset(Time::time() + 100, {});
     gm->canTeleport = false;
     frames(8);
     EXPECT_NEAR(alpha(), 0.5f, 1e-5f);
