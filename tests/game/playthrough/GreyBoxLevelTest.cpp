@@ -56,7 +56,8 @@ TEST_F(GreyBox, ThePlayerTakesTheCheckpointAndLeavesByTheExit) {
     player->SetPosition({40, 1.8f, 0});
     ASSERT_TRUE(inLevel("3_Buzz")) << "the exit of the first level leads to the second, without the ad gate";
     EXPECT_EQ(findObjectOfType<GameController>()->currentlevel, 2);
-    EXPECT_EQ(Time::timeScale(), 0.0f) << "play stays frozen until a scene resets it";
+    frames(2);
+    EXPECT_EQ(Time::timeScale(), 1.0f) << "the next level undoes the freeze of the level change";
 }
 
 } // namespace
