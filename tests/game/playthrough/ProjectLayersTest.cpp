@@ -35,10 +35,14 @@ TEST_F(ProjectLayers, NamedLayersResolveToTheirNumbers) {
     for (const auto& c : cases) EXPECT_EQ(LayerMask::nameToLayer(c.name), c.layer) << c.name;
 }
 
-TEST_F(ProjectLayers, EveryLayerCollidesWithEveryOther) {
+TEST_F(ProjectLayers, EveryLayerCollidesWithEveryOtherButItemsWithThePlayer) {
+    // An item's solid part ("Items") rests on the ground but never bumps the boy; its trigger (on its
+    // drawing layer) is what his interactor senses.
     for (int layer : {8, 19})
         for (int other = 0; other < 32; ++other)
-            EXPECT_TRUE(data::Project::layersCollide(layer, other)) << layer << " and " << other;
+            EXPECT_EQ(data::Project::layersCollide(layer, other), !(layer == 8 && other == 14))
+                << layer << " and " << other;
+    EXPECT_EQ(LayerMask::nameToLayer("Items"), 14);
 }
 
 TEST_F(ProjectLayers, ThePlayerLandsOnLayerNineteenAndOnPushables) {
