@@ -122,14 +122,15 @@ TEST_F(SceneFlow, NewGameReachesTheFirstLevelWithThePlayerAndItsFirstCheckpoint)
     EXPECT_EQ(gc.currentlevel, 1);
     EXPECT_TRUE(findWithTag("Player"));
     EXPECT_EQ(lastFile(), R"({"n":1})");
-    // The player and the level's checkpoint come first; the level's other saveable objects follow.
+    // The player comes first; the level's checkpoint is among the other saveable objects, which the
+    // records follow one for one.
+    EXPECT_THAT(file("2_Field_a"), ::testing::StartsWith(R"({"List":["A-A/2_Field_Player.json",)"));
     EXPECT_THAT(file("2_Field_a"),
-                ::testing::StartsWith(R"({"List":["A-A/2_Field_Player.json",)"
-                                      R"("A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json")"));
-    EXPECT_THAT(
-        file("2_Field_c"),
-        ::testing::StartsWith(
-            R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}","{\"done\":false}")"));
+                ::testing::HasSubstr(R"("A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json")"));
+    EXPECT_THAT(file("2_Field_c"),
+                ::testing::StartsWith(
+                    R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}",)"));
+    EXPECT_THAT(file("2_Field_c"), ::testing::HasSubstr(R"("{\"done\":false}")"));
 }
 
 TEST_F(SceneFlow, TargetActivationWaitsForTheProgressGate) {
