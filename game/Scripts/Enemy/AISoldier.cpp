@@ -3,7 +3,6 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Text.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Body2D.h"
@@ -13,7 +12,6 @@
 #include "game/Scripts/Dialogue/MultiAudioEventEmitter.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Player/PlayerController.h"
-#include "game/Scripts/Player/PlayerReference.h"
 
 #include <cmath>
 
@@ -50,11 +48,6 @@ void AISoldier::Init() {
         Idle();
 }
 
-bool AISoldier::IsPlayer(engine::physics::Collider2D& other) const {
-    return engine::text::equalsIgnoreCase(other.gameObject().tag(), "Player") ||
-           other.gameObject().getComponent<PlayerReference>() != nullptr;
-}
-
 void AISoldier::onTriggerEnter(engine::physics::Collider2D& other) {
     if (!TakePlayer(other, true)) return;
     const bool onTheRight = other.transform().position().x > transform().position().x;
@@ -65,7 +58,7 @@ void AISoldier::onTriggerEnter(engine::physics::Collider2D& other) {
 }
 
 void AISoldier::onTriggerExit(engine::physics::Collider2D& other) {
-    if (!IsPlayer(other)) return;
+    if (!IsPlayerCollider(other, true)) return;
     _seePlayer = false;
     _hearPlayer = false;
 }
@@ -156,7 +149,7 @@ void AISoldier::Shoot() {
     if (Enter(&AISoldier::Shoot)) {
         startRoutine(KillCheck());
         _anim->SetState(_animShoot, 1, _animIdle, [this] {
-            Idle();
+            EnterWhenFree(&AISoldier::Idle);
             SetAds(false);
         });
         PewPew();
@@ -277,7 +270,7 @@ bool AISoldier::CanAttackTarget() const {
     const engine::Vector3 t = GetTargetPosition();
     const engine::physics::RaycastHit2D hit =
         CastRay(origin, {t.x - origin.x, t.y - origin.y}, 100, _layermask);
-    return hit && IsPlayer(*hit.collider);
+    return hit && IsPlayerCollider(*hit.collider, true);
 }
 
 void AISoldier::Aim(engine::anim::Skeleton& skeleton, engine::anim::Bone& bone) {

@@ -119,7 +119,6 @@ private:
     engine::Routine KillCheck();
     // The aiming step on the bone "AIM-GUN", inside the skeleton's update.
     void Aim(engine::anim::Skeleton& skeleton, engine::anim::Bone& bone);
-    bool IsPlayer(engine::physics::Collider2D& other) const;
     static Direction Toward(float from, float to) { return to > from ? Direction::Right : Direction::Left; }
 
     Timer _timerIdle;

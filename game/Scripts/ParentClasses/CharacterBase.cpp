@@ -31,7 +31,10 @@ void CharacterBase::SetDir(Direction dir) {
 
 void CharacterBase::SetSlave(bool slaved) {
     if (slaved) {
-        if (!_slaved) _slaveState = _state;
+        if (!_slaved) {
+            _slaveState = _state;
+            _enterOnRelease = false;
+        }
         _slaved = true;
         _state = nullptr;
         if (engine::physics::Body2D* body = _rb.get()) {
@@ -41,9 +44,13 @@ void CharacterBase::SetSlave(bool slaved) {
         return;
     }
     if (engine::physics::Body2D* body = _rb.get()) body->setKinematic(false);
-    _state = _slaveState;
+    const State kept = _slaveState;
+    const bool enter = _enterOnRelease;
     _slaveState = nullptr;
     _slaved = false;
+    _enterOnRelease = false;
+    _state = enter ? nullptr : kept;
+    if (enter) (this->*kept)();
 }
 
 PlayerController* CharacterBase::Player() const { return _pc.get(); }
@@ -72,17 +79,20 @@ bool CharacterBase::MayGo(Direction dir, const engine::Transform* left,
     return left && x > left->position().x;
 }
 
-bool CharacterBase::TakePlayer(engine::physics::Collider2D& other, bool tagIgnoresCase) {
+bool CharacterBase::IsPlayerCollider(engine::physics::Collider2D& other, bool tagIgnoresCase) {
     const std::string& tag = other.gameObject().tag();
-    if (tagIgnoresCase ? engine::text::equalsIgnoreCase(tag, "Player") : tag == "Player") {
-        if (!_pc) _pc = other.gameObject().getComponent<PlayerController>();
-        return true;
-    }
-    if (PlayerReference* ref = other.gameObject().getComponent<PlayerReference>()) {
-        if (!_pc) _pc = ref->PC();
-        return true;
-    }
-    return false;
+    return (tagIgnoresCase ? engine::text::equalsIgnoreCase(tag, "Player") : tag == "Player") ||
+           other.gameObject().getComponent<PlayerReference>() != nullptr;
+}
+
+bool CharacterBase::TakePlayer(engine::physics::Collider2D& other, bool tagIgnoresCase) {
+    if (!IsPlayerCollider(other, tagIgnoresCase)) return false;
+    if (_pc) return true;
+    if (PlayerController* pc = other.gameObject().getComponent<PlayerController>())
+        _pc = pc;
+    else if (PlayerReference* ref = other.gameObject().getComponent<PlayerReference>())
+        _pc = ref->PC();
+    return true;
 }
 
 PlayerController* CharacterBase::LookUpPlayer() {

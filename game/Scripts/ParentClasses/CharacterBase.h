@@ -75,6 +75,14 @@ protected:
     void Install(void (C::*state)()) {
         _state = static_cast<State>(state);
     }
+    // For a delayed action or an animation callback: enters `state` now, or, while a script holds the
+    // character, on its release (in place of the kept state, which has ended meanwhile).
+    template <class C>
+    void EnterWhenFree(void (C::*state)()) {
+        if (!_slaved) return (static_cast<C*>(this)->*state)();
+        _slaveState = static_cast<State>(state);
+        _enterOnRelease = true;
+    }
     // Calls the remembered return state, which re-enters it; Idle when none is remembered.
     void CallReturnState();
 
@@ -83,6 +91,8 @@ protected:
     bool FindParts();
     // The bound rule: toward a side only while its bound is set and not yet passed.
     bool MayGo(Direction dir, const engine::Transform* left, const engine::Transform* right) const;
+    // Whether the collider counts as the boy: tag "Player" (exactly or ignoring case) or a PlayerReference.
+    static bool IsPlayerCollider(engine::physics::Collider2D& other, bool tagIgnoresCase);
     // Whether the collider counts as the boy (tag "Player", exactly or ignoring case, or a
     // PlayerReference); the first such collider also teaches the character who the boy is.
     bool TakePlayer(engine::physics::Collider2D& other, bool tagIgnoresCase);
@@ -107,6 +117,8 @@ private:
     // The state kept by a script's hold, apart from the reaction's return state.
     State _slaveState = nullptr;
     bool _slaved = false;
+    // The kept state was replaced while held and is entered, not just reinstalled, on release.
+    bool _enterOnRelease = false;
 };
 
 } // namespace Veskal
