@@ -239,13 +239,14 @@ TEST_F(Soldier, APatrollerWithoutBoundsNeverWalks) {
 
 TEST_F(Soldier, ASleeperWakesOnlyForARunningBoy) {
     soldier->_aiType = AISoldier::AIType::Sleeper;
+    soldier->_animSleep = "shy"; // the field names the sleeping animation, not a fixed name
     boy->SetPosition({-7, 1.8f, 0});
     frames(10);
     start();
     joystick->joystickInput = {0.3f, 0};
     ASSERT_TRUE(runUntil([&] { return boy->Position().x > -2; }, 5));
     EXPECT_TRUE(soldier->IsState(&AISoldier::Sleep)) << "a walking boy passes him";
-    EXPECT_EQ(soldier->Anim()->currentState, "sleep2");
+    EXPECT_EQ(soldier->Anim()->currentState, "shy");
     joystick->joystickInput = {1, 0};
     ASSERT_TRUE(runUntil([&] { return !soldier->IsState(&AISoldier::Sleep); }, 3));
     EXPECT_EQ(soldier->Type(), AISoldier::AIType::Stationary);
