@@ -1,0 +1,13 @@
+#pragma once
+// A component the levels place that has no behaviour.
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+namespace Veskal {
+
+class Music_Track_Trig : public engine::Component {
+    ENGINE_COMPONENT(Music_Track_Trig, engine::Component)
+};
+
+} // namespace Veskal

@@ -1,0 +1,7 @@
+#include "game/Scripts/_Music/SoundController.h"
+
+namespace Veskal {
+
+ENGINE_REGISTER(SoundController)
+
+} // namespace Veskal
