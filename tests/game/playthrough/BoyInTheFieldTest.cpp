@@ -8,6 +8,8 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/TrackEntry.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullOutput.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Body2D.h"
@@ -18,6 +20,7 @@
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Other/Checkpoint.h"
 #include "game/Scripts/Player/PlayerController.h"
+#include "game/Scripts/_Music/FootstepController.h"
 
 #include <functional>
 #include <string>
@@ -77,6 +80,21 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
     EXPECT_EQ(boy().CurrentDir(), Direction::Right);
     EXPECT_NEAR(x() - start, 1.4f, 0.2f)
         << "about a second at walking speed, slowed by the ground's friction";
+    // His steps sound, with the surface of the ground's sound zone.
+    FootstepController* steps = boy().getComponent<FootstepController>();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_GT(steps->laststep, 0.0f) << "the walk's step events played";
+    float surface = -1;
+    steps->stepEvent.instance.getParameter("surface", &surface);
+    EXPECT_EQ(surface, 1.0f);
+    EXPECT_TRUE(runUntil(
+        [&] {
+            for (const audio::Voice& v : audio::AudioSystem::current()->nullOutput()->voices())
+                if (v.instance == steps->stepEvent.instance) return true;
+            return false;
+        },
+        60))
+        << "a step is heard";
     stick(0.8f);
     ASSERT_TRUE(until("run", 20));
     GameObject* crate = find("Present/Crate");
