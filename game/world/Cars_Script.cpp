@@ -47,13 +47,16 @@ void Cars_Script::update() {
     }
     const float step = _carSpeed * engine::Time::deltaTime();
     engine::Transform& car = body->transform();
+    // The car drives along its own x axis; a car turned around is mirrored (negative x scale) in a 2D
+    // scene, and its own axes turn with it, as they would with a half turn about y.
+    const float ahead = car.lossyScale().x < 0 ? -step : step;
     if (base->position().x <= end->position().x) {
-        car.translate({-step, 0, 0});
+        car.translate({-ahead, 0, 0});
         return;
     }
     lrp.IsZero = false;
     if (base->position().y >= end->position().y - DipDepth) {
-        car.translate({-step, -lrp.value * step, 0});
+        car.translate({-ahead, -lrp.value * step, 0});
         lrp.GetNext(engine::Time::deltaTime());
         return;
     }
