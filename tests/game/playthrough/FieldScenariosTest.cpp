@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using namespace Veskal;
@@ -237,6 +238,89 @@ TEST_F(FieldScenario, ItemsComeBackWhereTheCheckpointLeftThem) {
     EXPECT_TRUE(coin->getComponent<Collectable>()->Ready()) << "it can be picked up again";
     toTheEnd();
     EXPECT_EQ(held(), "Lantern Key");
+}
+
+TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfterADeath) {
+    play("dialogue");
+    to(99);
+    ASSERT_TRUE(inField());
+    // The level links no subtitle field, so the test lists the keys the lines announce.
+    SubtitleController& subtitles =
+        findObjectOfType<SoundManager>()->gameObject().addComponent<SubtitleController>();
+    findObjectOfType<SoundManager>()->_subtitleController = &subtitles;
+    MultiAudioEventEmitter& intro = *findObjectOfType<MultiAudioEventEmitter>();
+    using Lines = std::vector<std::string>;
+
+    // Over the crate and down into the trigger: the first line starts and blocks jumps.
+    ASSERT_TRUE(until([&] { return intro.isPlaying; }, 500));
+    EXPECT_GT(x(), 7) << "he dropped off the crate into the trigger";
+    EXPECT_EQ(intro.currentSoundNumber, 0);
+    EXPECT_TRUE(gm().BlockedTeleport());
+    const float started = Time::time();
+    to(frame() + 2);
+    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_1"});
+
+    // The skip button held over the first line does nothing; a held "Q" is refused with its sound.
+    to(509);
+    EXPECT_TRUE(gm().pressedSkipButton);
+    EXPECT_EQ(intro.currentSoundNumber, 0) << "the first line cannot be skipped";
+    ASSERT_TRUE(until([&] { return gm().CantTeleportBackEvent.IsPlaying(); }, 590));
+    EXPECT_TRUE(gm().InPresent());
+    EXPECT_TRUE(gm().canTeleport) << "refused for the dialogue, not for a wait";
+    to(600);
+    EXPECT_TRUE(gm().InPresent());
+    EXPECT_GT(y(), 0);
+
+    // The second line after the first's 2.4 s; he takes the checkpoint while it plays.
+    ASSERT_TRUE(until([&] { return intro.currentSoundNumber == 1; }, 700));
+    EXPECT_NEAR(Time::time() - started, 2.4f, 0.03f);
+    to(frame() + 2);
+    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_2"});
+    ASSERT_TRUE(until([&] { return findObjectOfType<Checkpoint>()->done; }, 719));
+    EXPECT_EQ(intro.currentSoundNumber, 1);
+    const float checkpointX = x();
+
+    // A tap on the skip button ends the second line early; the third plays its full 2.1 s.
+    to(719);
+    EXPECT_EQ(intro.currentSoundNumber, 1);
+    to(720);
+    EXPECT_EQ(intro.currentSoundNumber, 2) << "skipped 1.3 s into its 1.8 s";
+    const float third = Time::time();
+    to(722);
+    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_3"});
+    ASSERT_TRUE(until([&] { return !intro.isPlaying; }, 950));
+    EXPECT_NEAR(Time::time() - third, 2.1f, 0.03f);
+    EXPECT_TRUE(intro.Done());
+    EXPECT_FALSE(gm().BlockedTeleport());
+    to(frame() + 2);
+    EXPECT_EQ(subtitles.Lines, Lines{});
+
+    // Now a held "Q" jumps; in the past he walks to the crate's twin spot and dies when the stay ends.
+    ASSERT_TRUE(until([&] { return !gm().InPresent(); }, 1060));
+    ASSERT_TRUE(until([&] { return boy().IsDead(); }, 2900));
+    EXPECT_NEAR(x(), find("Present/Crate")->transform().position().x, 0.5f);
+
+    // The checkpoint's reload: the dialogue plays on from the second line, then the third.
+    ASSERT_TRUE(until([&] { return gc().prepare; }, 3600));
+    ASSERT_TRUE(
+        until([&] { return inField() && findObjectOfType<MultiAudioEventEmitter>()->isPlaying; }, 3600));
+    MultiAudioEventEmitter& again = *findObjectOfType<MultiAudioEventEmitter>();
+    SubtitleController& shown =
+        findObjectOfType<SoundManager>()->gameObject().addComponent<SubtitleController>();
+    findObjectOfType<SoundManager>()->_subtitleController = &shown;
+    EXPECT_EQ(again.currentSoundNumber, 1) << "the line that played at the checkpoint";
+    EXPECT_TRUE(gm().BlockedTeleport());
+    EXPECT_NEAR(x(), checkpointX, 0.1f);
+    EXPECT_TRUE(gm().InPresent());
+    const float resumed = Time::time();
+    ASSERT_TRUE(until([&] { return again.currentSoundNumber == 2; }, 3800));
+    EXPECT_NEAR(Time::time() - resumed, 1.8f, 0.05f) << "the second line from its start";
+    to(frame() + 2);
+    EXPECT_EQ(shown.Lines, Lines{"L2_field_intro_3"});
+    ASSERT_TRUE(until([&] { return !again.isPlaying; }, 4000));
+    EXPECT_TRUE(again.Done());
+    EXPECT_FALSE(gm().BlockedTeleport());
+    toTheEnd();
 }
 
 } // namespace
