@@ -9,6 +9,7 @@ namespace app {
 std::string usage() {
     return "usage: timelamp [options]\n"
            "  --headless        run without a window (default when no display is available)\n"
+           "  --screen WxH      the fixed display of a headless run (default: 1280x720)\n"
            "  --frames N        stop after N frames\n"
            "  --scene NAME      start in scene NAME instead of the boot scene\n"
            "  --data DIR        the game's data folder (default: data)\n"
@@ -60,6 +61,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.continueGame = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--screen") {
+            std::string v;
+            ok = value(v);
+            const std::size_t x = v.find('x');
+            const auto w = engine::io::parseInt(v.substr(0, x));
+            const auto h = engine::io::parseInt(x == std::string::npos ? std::string() : v.substr(x + 1));
+            if (ok && w && h && *w >= 1 && *h >= 1 && *w <= 8192 && *h <= 8192) {
+                o.screenWidth = static_cast<int>(*w);
+                o.screenHeight = static_cast<int>(*h);
+            } else if (ok) {
+                error = a + " takes WIDTHxHEIGHT (1 to 8192 each), not '" + v + "'";
+                ok = false;
+            }
         } else if (a == "--frames") {
             ok = number(o.frames, 0, 2147483647, "a whole number of frames");
         } else if (a == "--seed") {

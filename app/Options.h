@@ -10,6 +10,9 @@ namespace app {
 
 struct Options {
     bool headless = false; // also when no display is available
+    // The fixed virtual display of a headless run.
+    int screenWidth = 1280;
+    int screenHeight = 720;
     std::string screenshotFile;
     int screenshotFrame = -1;
     int frames = -1; // -1: until the game quits

@@ -23,6 +23,10 @@ struct EngineOptions {
     std::uint32_t seed = 0;
     bool headless = true;
     bool logToFile = true;
+    // Both above 0: a headless run shows a fixed virtual display of this size, which no resolution
+    // change moves, so that its frames do not depend on stored settings.
+    int fixedScreenWidth = 0;
+    int fixedScreenHeight = 0;
 };
 
 // A module that takes part in the frame (physics, input, audio, rendering). Hooks default to nothing.

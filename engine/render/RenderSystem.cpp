@@ -70,6 +70,12 @@ bool RenderSystem::GlyphKey::operator<(const GlyphKey& o) const {
 
 RenderSystem::RenderSystem(Engine& engine)
     : engine_(engine), items_(std::make_unique<std::vector<DrawItem>>()) {
+    const EngineOptions& o = engine.options();
+    if (o.headless && o.fixedScreenWidth > 0 && o.fixedScreenHeight > 0) {
+        fixedDisplay_ = true;
+        width_ = modeWidth_ = o.fixedScreenWidth;
+        height_ = modeHeight_ = o.fixedScreenHeight;
+    }
     screen_ = RenderTexture::create(width_, height_);
     screen_->setName("screen");
     presenter_ = choosePresenter();
@@ -171,16 +177,28 @@ std::shared_ptr<Material> RenderSystem::sharedMaterial(const std::string& shader
 
 void RenderSystem::setResolution(int width, int height, bool fullScreen) {
     if (width < 1 || height < 1) return;
+    // Re-applying the mode would make a window leave and re-enter full screen and resize its frame.
+    if (width == modeWidth_ && height == modeHeight_ && fullScreen == fullScreen_) return;
     fullScreen_ = fullScreen;
+    if (fixedDisplay_) return;
+    modeWidth_ = width;
+    modeHeight_ = height;
     presenter_->setMode(width, height, fullScreen);
     resizeScreen(width, height);
 }
 
-std::vector<Resolution> RenderSystem::resolutions() const { return presenter_->modes(); }
+std::vector<Resolution> RenderSystem::resolutions() const {
+    if (fixedDisplay_) return {Resolution{width_, height_, 60}};
+    return presenter_->modes();
+}
 
-Resolution RenderSystem::nativeResolution() const { return presenter_->nativeResolution(); }
+Resolution RenderSystem::nativeResolution() const {
+    return fixedDisplay_ ? Resolution{width_, height_, 60} : presenter_->nativeResolution();
+}
 
-Resolution RenderSystem::currentResolution() const { return presenter_->currentResolution(); }
+Resolution RenderSystem::currentResolution() const {
+    return fixedDisplay_ ? Resolution{width_, height_, 60} : presenter_->currentResolution();
+}
 
 void RenderSystem::requestScreenshot(std::string path, int frame) {
     presenter_->requestScreenshot(std::move(path), frame);

@@ -63,7 +63,8 @@ public:
     RenderTexture& screen() { return *screen_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    // Changes the screen size and mode; the window follows, the input and UI modules are told.
+    // Changes the screen size and mode; the window follows, the input and UI modules are told. The
+    // mode already in force changes nothing; a fixed virtual display keeps its size.
     void setResolution(int width, int height, bool fullScreen);
     bool fullScreen() const { return fullScreen_; }
     std::vector<Resolution> resolutions() const;
@@ -111,6 +112,11 @@ private:
     int width_ = 1280;
     int height_ = 720;
     bool fullScreen_ = false;
+    // The mode last asked for (a window may show another size).
+    int modeWidth_ = 1280;
+    int modeHeight_ = 720;
+    // A headless run's fixed display (EngineOptions::fixedScreenWidth and Height).
+    bool fixedDisplay_ = false;
     bool alwaysDraw_ = false;
     bool pixelsThisFrame_ = false;
     int framesDrawn_ = 0;

@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr const char* kDefaultFontName = "DejaVuSans";
+// Where a font lacks a character: DejaVu Sans (Latin, Greek, Cyrillic), then Debian's CJK font
+// (fonts-droid-fallback: Japanese and both Chinese scripts).
+constexpr const char* kFallbackFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                          "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"};
 
 // The fonts one engine has loaded, by name, and the font standing in for each name that has none
 // (warned about once); both only grow while the engine runs.
@@ -34,6 +38,8 @@ public:
 
     std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
     std::map<std::string, const Font*, std::less<>> standIns;
+    // The fallback chain by file; null for a file that cannot be read (warned about once).
+    std::map<std::string, std::unique_ptr<Font>, std::less<>> fallbacks;
 };
 
 ENGINE_MODULE(FontLibrary, 1)
@@ -121,7 +127,33 @@ float Font::lineHeight(float pixelSize) const {
     return static_cast<float>(ascent_ - descent_ + lineGap_) * scale(pixelSize);
 }
 
-GlyphMetrics Font::glyph(char32_t cp, float pixelSize) const {
+bool Font::hasGlyph(char32_t cp) const {
+    return !data_.empty() && stbtt_FindGlyphIndex(&info_->stb, static_cast<int>(cp)) != 0;
+}
+
+const Font& Font::faceFor(char32_t cp) const {
+    if (data_.empty() || hasGlyph(cp) || cp < 0x20) return *this;
+    if (!fallbacksFound_) {
+        fallbacksFound_ = true;
+        FontLibrary& library = Engine::currentSystem<FontLibrary>();
+        for (const char* file : kFallbackFiles) {
+            auto it = library.fallbacks.find(file);
+            if (it == library.fallbacks.end()) {
+                std::unique_ptr<Font> f = load(file);
+                if (!f) Log::warning(std::string("[Font] the fallback font ") + file + " cannot be read");
+                it = library.fallbacks.emplace(file, std::move(f)).first;
+            }
+            if (it->second && it->second->name_ != name_) fallbacks_.push_back(it->second.get());
+        }
+    }
+    for (const Font* f : fallbacks_)
+        if (f->hasGlyph(cp)) return *f;
+    return *this;
+}
+
+GlyphMetrics Font::glyph(char32_t cp, float pixelSize) const { return faceFor(cp).ownGlyph(cp, pixelSize); }
+
+GlyphMetrics Font::ownGlyph(char32_t cp, float pixelSize) const {
     GlyphMetrics g;
     const float s = scale(pixelSize);
     if (data_.empty()) {
@@ -149,6 +181,10 @@ GlyphMetrics Font::glyph(char32_t cp, float pixelSize) const {
 
 float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
     if (data_.empty()) return 0;
+    // Kerning pairs exist only within one font.
+    const Font& face = faceFor(left);
+    if (&face != &faceFor(right)) return 0;
+    if (&face != this) return face.kerning(left, right, pixelSize);
     return static_cast<float>(
                stbtt_GetCodepointKernAdvance(&info_->stb, static_cast<int>(left), static_cast<int>(right))) *
            scale(pixelSize);
@@ -157,6 +193,7 @@ float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
 GlyphBitmap Font::rasterize(char32_t cp, float pixelSize) const {
     GlyphBitmap b;
     if (data_.empty()) return b;
+    if (const Font& face = faceFor(cp); &face != this) return face.rasterize(cp, pixelSize);
     const float s = scale(pixelSize);
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* pixels =

@@ -1,7 +1,9 @@
 #pragma once
 // A TrueType font read with stb_truetype: metrics and kerning for text layout, and glyph coverage
-// bitmaps for a renderer. Fonts are loaded once by name and kept by the running engine; a Font& is
-// valid until that engine goes. Fonts are read only from the data folder and the system's font folders
+// bitmaps for a renderer. A character the font lacks comes from the fallback chain (DejaVu Sans, then
+// the system's CJK font), so that every language's text shows glyphs; line metrics stay the font's. Fonts are
+// loaded once by name and kept by the running engine; a Font& is valid until that engine goes. Fonts are read
+// only from the data folder and the system's font folders
 // (/usr/share/fonts, /usr/local/share/fonts), since the font parser trusts its input.
 
 #include <cstdint>
@@ -52,6 +54,10 @@ public:
     // Baseline-to-baseline distance.
     float lineHeight(float pixelSize) const;
     GlyphMetrics glyph(char32_t codepoint, float pixelSize) const;
+    // Whether this font itself has a glyph for the character (the fallback chain left out).
+    bool hasGlyph(char32_t codepoint) const;
+    // The font that draws the character: this one, else the first of the chain that has it, else this.
+    const Font& faceFor(char32_t codepoint) const;
     // Extra advance between two neighbouring characters (usually negative or zero).
     float kerning(char32_t left, char32_t right, float pixelSize) const;
     // The coverage bitmap of a glyph; empty for blanks and for the fixed-box stand-in.
@@ -60,12 +66,17 @@ public:
 private:
     Font();
     float scale(float pixelSize) const;
+    // This font's own glyph box and bitmap (no fallback).
+    GlyphMetrics ownGlyph(char32_t codepoint, float pixelSize) const;
 
     std::string name_;
     std::vector<unsigned char> data_;
     struct Info;
     std::unique_ptr<Info> info_;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    // The fallback fonts, looked up on the first character this font lacks; kept by the same engine.
+    mutable std::vector<const Font*> fallbacks_;
+    mutable bool fallbacksFound_ = false;
 };
 
 } // namespace engine::ui

@@ -17,6 +17,8 @@ void SoundManager::awake() {
         engine::destroyImmediate(*previous);
     instance = this;
     settings = engine::findObjectOfType<Settings>();
+    // Each scene brings the stored languages back (Settings starts with the English lines).
+    if (Settings* s = settings.get()) s->LoadGData();
     for (Row& row : globalSounds) {
         row.audioEvent.setOwner(*this);
         row.audioEvent.Init();

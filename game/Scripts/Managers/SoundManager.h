@@ -51,7 +51,8 @@ class SoundManager : public engine::Component {
     static engine::Ref<SoundManager> instance;
     ENGINE_FIELDS(_subtitleController, globalSounds)
 
-    // Replaces the previous sound manager, finds the settings and initialises the global sounds.
+    // Replaces the previous sound manager, finds the settings and reloads their file, and initialises
+    // the global sounds.
     void awake() override;
 
     // Lists an event, or brings its listing up to date; one already listed stays listed once.

@@ -1,6 +1,9 @@
 #include "game/Scripts/UI/SubtitleController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/ui/Text.h"
+#include "game/Scripts/Managers/Settings.h"
 #include "game/Scripts/Other/Coroutines.h"
 
 #include <algorithm>
@@ -14,28 +17,42 @@ namespace {
 constexpr float lineLifetime = 60;
 } // namespace
 
-std::string SubtitleController::line(const std::string& sound) { return sound; }
+void SubtitleController::start() { refresh(); }
+
+std::string SubtitleController::line(const std::string& sound) {
+    if (!_setsInstance)
+        if (engine::GameObject* e = engine::findWithTag("Engine"))
+            _setsInstance = e->getComponent<Settings>();
+    Settings* settings = _setsInstance.get();
+    return settings ? settings->getSubLine(sound) : std::string();
+}
 
 void SubtitleController::ReportSound(const std::string& sound) {
     const std::string shown = line(sound);
-    engine::Ref<SubtitleController> self(this);
-    Coroutines::DoAfterTime(this, lineLifetime, [self, shown] {
-        if (SubtitleController* s = self.get()) s->removeOnce(shown);
-    });
     if (shown.empty()) return;
+    const std::uint64_t copy = ++lastCopy_;
+    engine::Ref<SubtitleController> self(this);
+    Coroutines::DoAfterTime(this, lineLifetime, [self, copy] {
+        SubtitleController* s = self.get();
+        if (!s) return;
+        const auto it = std::find(s->copies_.begin(), s->copies_.end(), copy);
+        if (it != s->copies_.end()) s->removeAt(static_cast<std::size_t>(it - s->copies_.begin()));
+    });
     Lines.push_back(shown);
+    copies_.push_back(copy);
     refresh();
 }
 
 void SubtitleController::ReportSoundEnd(const std::string& sound) {
     const std::string shown = line(sound);
-    if (!shown.empty()) removeOnce(shown);
+    if (shown.empty()) return;
+    const auto it = std::find(Lines.begin(), Lines.end(), shown);
+    if (it != Lines.end()) removeAt(static_cast<std::size_t>(it - Lines.begin()));
 }
 
-void SubtitleController::removeOnce(const std::string& shown) {
-    auto it = std::find(Lines.begin(), Lines.end(), shown);
-    if (it == Lines.end()) return;
-    Lines.erase(it);
+void SubtitleController::removeAt(std::size_t index) {
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < copies_.size()) copies_.erase(copies_.begin() + static_cast<std::ptrdiff_t>(index));
     refresh();
 }
 

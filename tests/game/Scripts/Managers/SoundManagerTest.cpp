@@ -46,6 +46,14 @@ protected:
         sm = &GameObject::create("GlobalController").addComponent<SoundManager>();
         subs = &GameObject::create("Subtitles").addComponent<SubtitleController>();
         sm->_subtitleController = subs;
+        // Subtitles show their own keys here, so that the tests read the keys the reports carry.
+        GameObject& e = GameObject::create("Engine");
+        e.setTag("Engine");
+        Settings& settings = e.addComponent<Settings>();
+        settings.subKeys.List = {"SUBTITLE_x_", "fall"};
+        settings.subLines = settings.subKeys;
+        settings.faceKeys.List.clear();
+        log_->clear();
     }
     // A sound manager whose rows are set before it awakes.
     SoundManager& managerWithRows(std::vector<SoundManager::Row> rows) {
@@ -173,7 +181,7 @@ TEST_F(Sounds, PlayGlobalSoundPlaysEveryRowOfTheNameUnlessStillPlaying) {
     EXPECT_EQ(key.getTime(), at) << "a global sound still playing is not restarted";
 }
 
-TEST_F(Sounds, PresetVolumeTakesTheMasterVolumeFullUnlessAnotherIsStored) {
+TEST_F(Sounds, PresetVolumeTakesTheFullMasterVolumeWhateverIsStored) {
     AudioEvent ev("event:/SFX/Doors/door_open");
     ev.Init();
     ev.SetVolume(0.1f);
@@ -192,8 +200,9 @@ TEST_F(Sounds, PresetVolumeTakesTheMasterVolumeFullUnlessAnotherIsStored) {
     m.PresetVolume();
     EXPECT_EQ(ev.instance.volume(), 1.0f);
     settings.volume = 0.3f;
+    ev.SetVolume(0.1f);
     m.PresetVolume();
-    EXPECT_FLOAT_EQ(ev.instance.volume(), 0.3f);
+    EXPECT_EQ(ev.instance.volume(), 1.0f) << "the stored volume does not reach the game's sounds";
 }
 
 TEST_F(Sounds, AReleasedPrioritySoundHoldsYieldSoundsBackUntilItStops) {

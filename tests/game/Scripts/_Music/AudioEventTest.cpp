@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Objects.h"
+#include "game/Scripts/Managers/Settings.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/UI/SubtitleController.h"
 #include "game/Scripts/_Music/AudioEvent.h"
@@ -30,6 +31,14 @@ protected:
         sm = &g.addComponent<SoundManager>();
         subs = &GameObject::create("Subtitles").addComponent<SubtitleController>();
         sm->_subtitleController = subs;
+        // Subtitles show their own keys here, so that the tests read the keys the reports carry.
+        GameObject& e = GameObject::create("Engine");
+        e.setTag("Engine");
+        Settings& settings = e.addComponent<Settings>();
+        settings.subKeys.List = {"l1_hello", "l1_missing", "SUBTITLE_outro_", "fall", "x"};
+        settings.subLines = settings.subKeys;
+        settings.faceKeys.List.clear();
+        log_->clear();
     }
     AudioSystem& audio() { return *AudioSystem::current(); }
     // Runs frames of a quarter second each.
