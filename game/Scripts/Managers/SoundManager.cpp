@@ -111,12 +111,19 @@ void SoundManager::SetPriority(bool Priority) {
     if (!Priority) prioritySounds_.clear();
 }
 
+SubtitleController* SoundManager::Subtitles() {
+    // The subtitle field lives with the boy's interface in "Character", which a level's data cannot
+    // name: without a link the first one loaded is taken.
+    if (!_subtitleController) _subtitleController = engine::findObjectOfType<SubtitleController>();
+    return _subtitleController.get();
+}
+
 void SoundManager::ReportSound(const std::string& sound) {
-    if (SubtitleController* sc = _subtitleController.get()) sc->ReportSound(sound);
+    if (SubtitleController* sc = Subtitles()) sc->ReportSound(sound);
 }
 
 void SoundManager::ReportSoundEnd(const std::string& sound) {
-    if (SubtitleController* sc = _subtitleController.get()) sc->ReportSoundEnd(sound);
+    if (SubtitleController* sc = Subtitles()) sc->ReportSoundEnd(sound);
 }
 
 void SoundManager::startedWithPriority(engine::audio::EventInstance playing) {

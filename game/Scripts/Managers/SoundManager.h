@@ -79,6 +79,8 @@ class SoundManager : public engine::Component {
     // The listings whose holder is still alive; the others are forgotten first.
     const std::vector<Listing>& listed();
     // Passes a subtitle key to the linked subtitle controller; nothing when none is linked.
+    // The linked subtitle field, else the first one loaded (looked up while missing).
+    SubtitleController* Subtitles();
     void ReportSound(const std::string& sound);
     void ReportSoundEnd(const std::string& sound);
 

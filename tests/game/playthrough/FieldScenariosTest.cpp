@@ -15,6 +15,7 @@
 #include "game/Scripts/Dialogue/MultiAudioEventEmitter.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Managers/GameManager.h"
+#include "game/Scripts/Managers/Settings.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Other/Checkpoint.h"
 #include "game/Scripts/Player/Collectable.h"
@@ -245,9 +246,10 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     to(99);
     ASSERT_TRUE(inField());
     // The level links no subtitle field, so the test lists the keys the lines announce.
-    SubtitleController& subtitles =
-        findObjectOfType<SoundManager>()->gameObject().addComponent<SubtitleController>();
-    findObjectOfType<SoundManager>()->_subtitleController = &subtitles;
+    // With English subtitles chosen (a new game starts without), the boy's interface shows the lines
+    // with the speaker's name.
+    findWithTag("Engine")->getComponent<Settings>()->SetSubLanguage(0);
+    SubtitleController& subtitles = *findObjectOfType<SubtitleController>();
     MultiAudioEventEmitter& intro = *findObjectOfType<MultiAudioEventEmitter>();
     using Lines = std::vector<std::string>;
 
@@ -258,7 +260,7 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     EXPECT_TRUE(gm().BlockedTeleport());
     const float started = Time::time();
     to(frame() + 2);
-    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_1"});
+    EXPECT_EQ(subtitles.Lines, Lines{"Boy: The field is so quiet today."});
 
     // The skip button held over the first line does nothing; a held "Q" is refused with its sound.
     to(509);
@@ -275,7 +277,7 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     ASSERT_TRUE(until([&] { return intro.currentSoundNumber == 1; }, 700));
     EXPECT_NEAR(Time::time() - started, 2.4f, 0.03f);
     to(frame() + 2);
-    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_2"});
+    EXPECT_EQ(subtitles.Lines, Lines{"Boy: Grandpa said the lamp is old."});
     ASSERT_TRUE(until([&] { return findObjectOfType<Checkpoint>()->done; }, 719));
     EXPECT_EQ(intro.currentSoundNumber, 1);
     const float checkpointX = x();
@@ -287,7 +289,7 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     EXPECT_EQ(intro.currentSoundNumber, 2) << "skipped 1.3 s into its 1.8 s";
     const float third = Time::time();
     to(722);
-    EXPECT_EQ(subtitles.Lines, Lines{"L2_field_intro_3"});
+    EXPECT_EQ(subtitles.Lines, Lines{"Boy: Older than the house, maybe."});
     ASSERT_TRUE(until([&] { return !intro.isPlaying; }, 950));
     EXPECT_NEAR(Time::time() - third, 2.1f, 0.03f);
     EXPECT_TRUE(intro.Done());
@@ -305,9 +307,9 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     ASSERT_TRUE(
         until([&] { return inField() && findObjectOfType<MultiAudioEventEmitter>()->isPlaying; }, 3600));
     MultiAudioEventEmitter& again = *findObjectOfType<MultiAudioEventEmitter>();
-    SubtitleController& shown =
-        findObjectOfType<SoundManager>()->gameObject().addComponent<SubtitleController>();
-    findObjectOfType<SoundManager>()->_subtitleController = &shown;
+    // The reloaded level's settings load brought back the stored choice (none): choose English again.
+    findWithTag("Engine")->getComponent<Settings>()->SetSubLanguage(0);
+    SubtitleController& shown = *findObjectOfType<SubtitleController>();
     EXPECT_EQ(again.currentSoundNumber, 1) << "the line that played at the checkpoint";
     EXPECT_TRUE(gm().BlockedTeleport());
     EXPECT_NEAR(x(), checkpointX, 0.1f);
@@ -316,7 +318,7 @@ TEST_F(FieldScenario, TheIntroDialoguePlaysInOrderBlocksJumpsSkipsAndResumesAfte
     ASSERT_TRUE(until([&] { return again.currentSoundNumber == 2; }, 3800));
     EXPECT_NEAR(Time::time() - resumed, 1.8f, 0.05f) << "the second line from its start";
     to(frame() + 2);
-    EXPECT_EQ(shown.Lines, Lines{"L2_field_intro_3"});
+    EXPECT_EQ(shown.Lines, Lines{"Boy: Older than the house, maybe."});
     ASSERT_TRUE(until([&] { return !again.isPlaying; }, 4000));
     EXPECT_TRUE(again.Done());
     EXPECT_FALSE(gm().BlockedTeleport());

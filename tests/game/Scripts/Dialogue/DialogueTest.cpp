@@ -11,6 +11,7 @@
 #include "game/Scripts/Dialogue/OnPickUpSoundOnce.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/LevelController.h"
+#include "game/Scripts/Managers/Settings.h"
 #include "game/Scripts/Managers/SoundManager.h"
 #include "game/Scripts/Other/AppSettings.h"
 #include "game/Scripts/Player/Collectable.h"
@@ -47,6 +48,14 @@ protected:
         sm = &global.addComponent<SoundManager>();
         subs = &GameObject::create("Subtitles").addComponent<SubtitleController>();
         sm->_subtitleController = subs;
+        // Subtitles show their own keys here, so that the tests read the keys the lines announce.
+        GameObject& e = GameObject::create("Engine");
+        e.setTag("Engine");
+        Settings& settings = e.addComponent<Settings>();
+        settings.subKeys.List = {"t_one", "t_two", "t_three"};
+        settings.subLines = settings.subKeys;
+        settings.faceKeys.List.clear();
+        Time::setTargetFrameRate(50); // the settings set the game's own rate when they are made
         lc = &GameObject::create("Store").addComponent<LevelController>();
         lc->gameObject().setTag("LevelController");
         gm = &GameObject::create("GM").addComponent<GameManager>();
