@@ -24,6 +24,7 @@ int Session::start(std::string& error) {
     eo.logFile = options_.logFile;
     eo.seed = options_.seed;
     eo.headless = options_.headless || !engine::render::displayAvailable();
+    eo.network = !eo.headless && options_.replayFile.empty();
     engine_ = std::make_unique<engine::Engine>(eo);
     if (!options_.screenshotFile.empty())
         engine::render::requestScreenshot(options_.screenshotFile,
