@@ -52,7 +52,9 @@ bool Application::openUrl(const std::string& url) {
     return linkOpener() ? linkOpener()(url) : false;
 }
 
-void Application::setLinkOpener(std::function<bool(const std::string&)> opener) { linkOpener() = std::move(opener); }
+void Application::setLinkOpener(std::function<bool(const std::string&)> opener) {
+    linkOpener() = std::move(opener);
+}
 
 void Application::setPaused(bool paused) {
     if (Engine* e = Engine::currentOrNull()) e->world().sendApplicationPause(paused);

@@ -17,7 +17,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::string webUrlProblem(std::string_view url) {
     if (url.empty()) return "empty address";
-    if (url.size() > maxWebUrlLength) return "address longer than " + std::to_string(maxWebUrlLength) + " bytes";
+    if (url.size() > maxWebUrlLength)
+        return "address longer than " + std::to_string(maxWebUrlLength) + " bytes";
     for (char c : url) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7f) return "control character or space in the address";

@@ -1,6 +1,6 @@
 #pragma once
-// One platform input event: a key, the mouse, a touch, a gamepad, typed text or an application event. The SDL pump, the
-// scripted queue and replay files all produce these; the input system turns them into frame state.
+// One platform input event: a key, the mouse, a touch, a gamepad, typed text or an application event. The SDL
+// pump, the scripted queue and replay files all produce these; the input system turns them into frame state.
 
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"

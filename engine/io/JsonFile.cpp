@@ -92,7 +92,9 @@ void warnRefused(std::string_view service, std::string_view file, const JsonErro
                  (error.place.empty() ? std::string("top level") : error.place) + ": " + error.message);
 }
 
-std::optional<json> parseJson(std::string_view text, std::string& error) { return parseQuietly<json>(text, error); }
+std::optional<json> parseJson(std::string_view text, std::string& error) {
+    return parseQuietly<json>(text, error);
+}
 
 bool parseOrderedJson(std::string_view text, OrderedJson& out, std::string& error) {
     auto parsed = parseQuietly<OrderedJson>(text, error);

@@ -23,7 +23,8 @@ bool wrongType(std::string_view key, const char* expected, std::string& error) {
 
 } // namespace
 
-bool readField(const OrderedJson& object, std::string_view key, std::string& out, std::string& error, bool* present) {
+bool readField(const OrderedJson& object, std::string_view key, std::string& out, std::string& error,
+               bool* present) {
     const OrderedJson* v = field(object, key, present);
     if (!v) return true;
     if (!v->is_string()) return wrongType(key, "a string", error);
@@ -31,7 +32,8 @@ bool readField(const OrderedJson& object, std::string_view key, std::string& out
     return true;
 }
 
-bool readField(const OrderedJson& object, std::string_view key, bool& out, std::string& error, bool* present) {
+bool readField(const OrderedJson& object, std::string_view key, bool& out, std::string& error,
+               bool* present) {
     const OrderedJson* v = field(object, key, present);
     if (!v) return true;
     if (!v->is_boolean()) return wrongType(key, "true or false", error);
@@ -45,7 +47,8 @@ bool readField(const OrderedJson& object, std::string_view key, int& out, std::s
     if (v->is_number_integer()) {
         if (v->is_number_unsigned()) {
             const auto u = v->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return wrongType(key, "an int", error);
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return wrongType(key, "an int", error);
             out = static_cast<int>(u);
             return true;
         }
@@ -58,7 +61,8 @@ bool readField(const OrderedJson& object, std::string_view key, int& out, std::s
     return wrongType(key, "an int", error);
 }
 
-bool readField(const OrderedJson& object, std::string_view key, double& out, std::string& error, bool* present) {
+bool readField(const OrderedJson& object, std::string_view key, double& out, std::string& error,
+               bool* present) {
     const OrderedJson* v = field(object, key, present);
     if (!v) return true;
     if (!v->is_number()) return wrongType(key, "a number", error);

@@ -10,7 +10,7 @@ struct CurlTransport::Exchange {
     std::uint64_t id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;      // the request's, kept alive while libcurl sends it
+    std::string body; // the request's, kept alive while libcurl sends it
     std::string received;
     std::size_t cap = 0;
     bool overCap = false;

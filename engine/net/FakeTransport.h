@@ -15,7 +15,8 @@ struct FakeAnswer {
 
 class FakeTransport : public Transport {
 public:
-    explicit FakeTransport(std::function<FakeAnswer(const HttpRequest&)> answer) : answer_(std::move(answer)) {}
+    explicit FakeTransport(std::function<FakeAnswer(const HttpRequest&)> answer)
+        : answer_(std::move(answer)) {}
 
     void start(std::uint64_t id, const HttpRequest& request) override;
     void cancel(std::uint64_t id) override;

@@ -22,7 +22,8 @@ std::string shownUrl(const std::string& url) {
 // scheme://host[:port], lower case, so a redirect to another host can be told apart.
 std::string origin(const std::string& url) {
     const std::size_t hostStart = url.find("://");
-    std::string o = url.substr(0, url.find_first_of("/?#", hostStart == std::string::npos ? 0 : hostStart + 3));
+    std::string o =
+        url.substr(0, url.find_first_of("/?#", hostStart == std::string::npos ? 0 : hostStart + 3));
     for (char& c : o)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return o;
@@ -80,7 +81,8 @@ void Http::finish(std::uint64_t id, HttpResponse response) {
 void Http::follow(std::uint64_t id, const std::string& location, int status) {
     auto it = pending_.find(id);
     if (it->second.redirects >= it->second.request.maxRedirects) {
-        finish(id, {status, {}, "more than " + std::to_string(it->second.request.maxRedirects) + " redirects"});
+        finish(id,
+               {status, {}, "more than " + std::to_string(it->second.request.maxRedirects) + " redirects"});
         return;
     }
     Pending p = std::move(it->second);
@@ -114,8 +116,10 @@ void Http::poll() {
         if (!reply.error.empty()) {
             finish(id, {reply.status, {}, reply.error});
         } else if (reply.body.size() > it->second.request.maxResponseBytes) {
-            finish(id, {reply.status, {},
-                        "response larger than " + std::to_string(it->second.request.maxResponseBytes) + " bytes"});
+            finish(id, {reply.status,
+                        {},
+                        "response larger than " + std::to_string(it->second.request.maxResponseBytes) +
+                            " bytes"});
         } else if (isRedirect(reply.status) && !reply.location.empty()) {
             follow(id, reply.location, reply.status);
         } else {

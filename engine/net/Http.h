@@ -23,7 +23,7 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    double timeoutSeconds = 30;                     // the whole request, redirects included (real time)
+    double timeoutSeconds = 30;                           // the whole request, redirects included (real time)
     std::size_t maxResponseBytes = std::size_t{16} << 20; // a larger response ends in an error
     int maxRedirects = 5;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The net module: the HTTP client and the task runner of the engine, as plain classes it owns. Its phase
-// is the input step (step 2 of the frame) at order 20, after the input system (10) and the platform
-// module's ad events (15), before the fixed steps: replies are collected, then every task whose wait has
-// ended resumes, so resumed code sees this frame's input and the updates see what the tasks did.
-// Outside requests go through libcurl only when the engine allows them (EngineOptions::network: the
-// program's windowed runs, never a replay); headless runs and tests have no transport unless they set one.
+// is the input step (step 2 of the frame) at order 25, after the input system (10), the platform
+// module's ad events (15) and the UI's events (20), before the fixed steps: replies are collected, then every
+// task whose wait has ended resumes, so resumed code sees this frame's input and the updates see what the
+// tasks did. Outside requests go through libcurl only when the engine allows them (EngineOptions::network:
+// the program's windowed runs, never a replay); headless runs and tests have no transport unless they set
+// one.
 
 #include "engine/core/Engine.h"
 #include "engine/net/Http.h"

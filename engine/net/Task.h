@@ -136,7 +136,8 @@ public:
     Task() = default;
     explicit Task(std::shared_ptr<detail::State<T>> state) : state_(std::move(state)) {}
     Task(Task&& o) noexcept
-        : state_(std::move(o.state_)), frame_(std::exchange(o.frame_, {})), awaiting_(std::exchange(o.awaiting_, {})) {}
+        : state_(std::move(o.state_)), frame_(std::exchange(o.frame_, {})),
+          awaiting_(std::exchange(o.awaiting_, {})) {}
     Task& operator=(Task&& o) noexcept {
         if (this != &o) {
             release();
@@ -203,15 +204,14 @@ public:
     bool done() const { return state_->done; }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool trySetResult(U value) {
+    requires(!std::is_void_v<U>) bool trySetResult(U value) {
         if (state_->done) return false;
         state_->value = std::move(value);
         state_->finish();
         return true;
     }
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool trySetResult() {
         if (state_->done) return false;
         state_->finish();

@@ -19,7 +19,9 @@ void queueResume(std::coroutine_handle<> h, std::uint64_t root) {
     if (net) net->tasks().queue(h, root);
 }
 
-void logUnobserved(const std::string& error) { Log::warning("[Tasks] a task failed and nobody awaited it: " + error); }
+void logUnobserved(const std::string& error) {
+    Log::warning("[Tasks] a task failed and nobody awaited it: " + error);
+}
 
 } // namespace detail
 

@@ -59,7 +59,9 @@ void AdNetwork::show(bool rewarded, const std::string& placement) {
     const bool ready = rewarded ? isRewardedVideoAvailable() : isInterstitialReady();
     if (!ready || settings_.mode == AdMode::FailsToShow) {
         const AdError error{ready ? 520 : 509, ready ? "the ad failed to show" : "no ad to show"};
-        later(0, [this, rewarded, ad, error] { (rewarded ? rewardedShowFailed : interstitialShowFailed)(error, ad); });
+        later(0, [this, rewarded, ad, error] {
+            (rewarded ? rewardedShowFailed : interstitialShowFailed)(error, ad);
+        });
         return;
     }
     showing_ = true;
@@ -73,7 +75,9 @@ void AdNetwork::show(bool rewarded, const std::string& placement) {
     });
 }
 
-void AdNetwork::later(double seconds, std::function<void()> fire) { due_.push_back({now() + seconds, std::move(fire)}); }
+void AdNetwork::later(double seconds, std::function<void()> fire) {
+    due_.push_back({now() + seconds, std::move(fire)});
+}
 
 void AdNetwork::deliver() {
     if (paused_ || due_.empty()) return;
@@ -99,7 +103,8 @@ bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& e
     std::string mode = "unavailable";
     double revenue = 0;
     bool hasRevenue = false;
-    if (!io::readField(doc, "mode", mode, error) || !io::readField(doc, "showSeconds", s.showSeconds, error) ||
+    if (!io::readField(doc, "mode", mode, error) ||
+        !io::readField(doc, "showSeconds", s.showSeconds, error) ||
         !io::readField(doc, "network", s.network, error) ||
         !io::readField(doc, "revenue", revenue, error, &hasRevenue))
         return false;
@@ -107,7 +112,8 @@ bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& e
                                                            {"rewarding", AdMode::Rewarding},
                                                            {"closedEarly", AdMode::ClosedEarly},
                                                            {"failsToShow", AdMode::FailsToShow}};
-    auto it = std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) { return mode == m.first; });
+    auto it =
+        std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) { return mode == m.first; });
     if (it == std::end(modes)) {
         error = "mode: unknown mode '" + mode + "'";
         return false;

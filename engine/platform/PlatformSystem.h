@@ -2,7 +2,7 @@
 // The platform module: the ad network stand-in, the wall clock, and in windowed runs the browser that
 // opens links (Application::openUrl). Its phase is the input step at order 15, after the input system
 // (10, which turns the window's minimise, focus and close into the application's pause, focus and
-// quit) and before the net module's task resumption (20), so a task awaiting an ad resumes in the frame
+// quit) and before the net module's task resumption (25), so a task awaiting an ad resumes in the frame
 // of the ad's event.
 
 #include "engine/core/Engine.h"

@@ -70,7 +70,8 @@ TEST_F(App, LinksReachTheOpenerOnlyWhenTheyAreWebAddresses) {
     }
     Application::setLinkOpener({});
     log_->clear();
-    EXPECT_FALSE(Application::openUrl("https://example.org")) << "with no opener (headless) a link is only logged";
+    EXPECT_FALSE(Application::openUrl("https://example.org"))
+        << "with no opener (headless) a link is only logged";
     EXPECT_TRUE(log_->contains("open link: https://example.org"));
 }
 

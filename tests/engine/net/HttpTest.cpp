@@ -77,7 +77,8 @@ TEST_F(HttpClient, RedirectsAreFollowedUpToTheLimitWithTheirAddressesChecked) {
         if (tail == "away") return {1, {303, {}, "https://other.example/landing"}};
         if (tail == "landing") return {1, {200, "landed"}};
         const int hop = std::stoi(tail);
-        return hop == 0 ? FakeAnswer{1, {200, "end"}} : FakeAnswer{1, {307, {}, "http://h/" + std::to_string(hop - 1)}};
+        return hop == 0 ? FakeAnswer{1, {200, "end"}}
+                        : FakeAnswer{1, {307, {}, "http://h/" + std::to_string(hop - 1)}};
     });
     EXPECT_EQ(run({.url = "http://h/3", .maxRedirects = 3}).body, "end");
     EXPECT_EQ(run({.url = "http://h/4", .maxRedirects = 3}).error, "more than 3 redirects");
@@ -104,8 +105,8 @@ void writeSelfSigned(const std::string& certPath, const std::string& keyPath) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509_sign(cert, key, EVP_sha256());
     FILE* f = std::fopen(certPath.c_str(), "w");
@@ -154,7 +155,8 @@ TEST_F(HttpClient, LoopbackRoundTripAndAnHttpsServerWithoutAValidCertificateIsRe
     writeSelfSigned(userDir_.path() + "/cert.pem", userDir_.path() + "/key.pem");
     httplib::SSLServer tls((userDir_.path() + "/cert.pem").c_str(), (userDir_.path() + "/key.pem").c_str());
     ASSERT_TRUE(tls.is_valid());
-    tls.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    tls.Get("/",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
     Serving<httplib::SSLServer> s(tls);
     const HttpResponse refused =
         run({.url = "https://127.0.0.1:" + std::to_string(s.port) + "/", .timeoutSeconds = 60}, 100000);

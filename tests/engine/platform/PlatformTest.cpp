@@ -23,9 +23,13 @@ protected:
     void listen() {
         AdNetwork& a = ads();
         a.initializationCompleted.add([this] { note("init"); });
-        auto info = [this](const char* what) { return [this, what](const AdInfo& i) { note(std::string(what) + " " + i.placement); }; };
+        auto info = [this](const char* what) {
+            return [this, what](const AdInfo& i) { note(std::string(what) + " " + i.placement); };
+        };
         auto failed = [this](const char* what) {
-            return [this, what](const AdError&, const AdInfo& i) { note(std::string(what) + " " + i.placement); };
+            return [this, what](const AdError&, const AdInfo& i) {
+                note(std::string(what) + " " + i.placement);
+            };
         };
         a.rewardedOpened.add(info("rewarded opened"));
         a.rewardedShowFailed.add(failed("rewarded failed"));
@@ -68,7 +72,8 @@ TEST_F(Ads, TestModesGiveTheirEventsInOrderWithNetworkAndRevenue) {
         {AdMode::Rewarding,
          {"2 rewarded opened P", "46 rewarded rewarded P", "46 rewarded closed P"},
          {"2 interstitial opened P", "46 interstitial shown P", "46 interstitial closed P"}},
-        {AdMode::ClosedEarly, {"2 rewarded opened P", "46 rewarded closed P"},
+        {AdMode::ClosedEarly,
+         {"2 rewarded opened P", "46 rewarded closed P"},
          {"2 interstitial opened P", "46 interstitial closed P"}},
         {AdMode::FailsToShow, {"2 rewarded failed P"}, {"2 interstitial failed P"}},
     };
