@@ -26,6 +26,7 @@ int Session::start(std::string& error) {
     eo.headless = options_.headless || !engine::render::displayAvailable();
     eo.fixedScreenWidth = options_.screenWidth;
     eo.fixedScreenHeight = options_.screenHeight;
+    eo.network = !eo.headless && options_.replayFile.empty();
     engine_ = std::make_unique<engine::Engine>(eo);
     if (!options_.screenshotFile.empty())
         engine::render::requestScreenshot(options_.screenshotFile,

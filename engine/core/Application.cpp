@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/WebUrl.h"
 
 namespace engine {
 namespace {
@@ -9,6 +10,11 @@ namespace {
 ApplicationInfo& info() {
     static ApplicationInfo current;
     return current;
+}
+
+std::function<bool(const std::string&)>& linkOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
 }
 
 } // namespace
@@ -36,9 +42,26 @@ std::string Application::companyName() { return info().companyName; }
 std::string Application::productName() { return info().productName; }
 
 bool Application::openUrl(const std::string& url) {
-    // Links are shown in the log rather than handed to a shell, so no text of a link can run a command.
+    // The link reaches the opener only once checked, and the opener starts no shell, so no text of a link
+    // can run a command or open anything but a web page.
+    if (std::string problem = webUrlProblem(url); !problem.empty()) {
+        Log::warning("[Application] link refused: " + problem);
+        return false;
+    }
     Log::info("[Application] open link: " + url);
-    return false;
+    return linkOpener() ? linkOpener()(url) : false;
+}
+
+void Application::setLinkOpener(std::function<bool(const std::string&)> opener) {
+    linkOpener() = std::move(opener);
+}
+
+void Application::setPaused(bool paused) {
+    if (Engine* e = Engine::currentOrNull()) e->world().sendApplicationPause(paused);
+}
+
+void Application::setFocused(bool focused) {
+    if (Engine* e = Engine::currentOrNull()) e->world().sendApplicationFocus(focused);
 }
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The running application: quitting, the platform, the data folders, company and product names.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -28,9 +30,16 @@ public:
     static std::string dataPath();
     static std::string companyName();
     static std::string productName();
-    // Opens a link in the system browser; false when no browser could be started (headless runs never open
-    // one).
+    // Opens an http or https link (see engine/core/WebUrl.h) in the system browser through the link opener;
+    // false when the link is refused (one warning) or no opener is set, as in headless runs and tests,
+    // where the link is only logged.
     static bool openUrl(const std::string& url);
+    // Sets what opens a checked link (the platform module's browser launch in windowed runs, a capture in
+    // tests); an empty function leaves links logged only.
+    static void setLinkOpener(std::function<bool(const std::string&)> opener);
+    // Delivers the application's pause or focus change to every component (onApplicationPause/Focus).
+    static void setPaused(bool paused);
+    static void setFocused(bool focused);
 };
 
 } // namespace engine

@@ -22,6 +22,7 @@ struct EngineOptions {
     std::string logFile; // empty: <user root>/timelamp.log
     std::uint32_t seed = 0;
     bool headless = true;
+    bool network = false; // outside requests allowed (HTTP): only the program's windowed runs, never a replay
     bool logToFile = true;
     // Both above 0: a headless run shows a fixed virtual display of this size, which no resolution
     // change moves, so that its frames do not depend on stored settings.

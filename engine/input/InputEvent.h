@@ -1,6 +1,6 @@
 #pragma once
-// One platform input event: a key, the mouse, a touch, a gamepad or typed text. The SDL pump, the
-// scripted queue and replay files all produce these; the input system turns them into frame state.
+// One platform input event: a key, the mouse, a touch, a gamepad, typed text or an application event. The SDL
+// pump, the scripted queue and replay files all produce these; the input system turns them into frame state.
 
 #include "engine/core/Math.h"
 #include "engine/input/KeyCode.h"
@@ -27,6 +27,8 @@ struct InputEvent {
         PadUp,         // pad, index: button 0..19
         PadAxis,       // pad, index: axis, value
         Quit,          // the window was closed
+        Pause,         // index: 1 the application went to the background (minimised), 0 it came back
+        Focus,         // index: 1 the window gained the focus, 0 it lost it
     };
 
     Type type = Type::KeyDown;
@@ -51,6 +53,8 @@ struct InputEvent {
     static InputEvent padButton(int pad, int button, bool down);
     static InputEvent padAxis(int pad, int axis, float value);
     static InputEvent quit();
+    static InputEvent pause(bool paused);
+    static InputEvent focus(bool focused);
 
     bool operator==(const InputEvent&) const = default;
 };

@@ -188,6 +188,14 @@ void InputSystem::apply(const InputEvent& e) {
         state_.gamepads[e.pad].axes[e.index] = std::clamp(e.value, -1.0f, 1.0f);
         break;
     case T::Quit: Application::quit(); break;
+    case T::Pause:
+        // A window is also restored from maximised; only a return from the background is a resume.
+        if ((e.index != 0) != appPaused_) {
+            appPaused_ = e.index != 0;
+            Application::setPaused(appPaused_);
+        }
+        break;
+    case T::Focus: Application::setFocused(e.index != 0); break;
     }
 }
 

@@ -150,6 +150,7 @@ private:
     mutable std::vector<std::string> reportedUnknown_;
     PlatformInput* platform_ = nullptr;
     bool startedControllers_ = false;
+    bool appPaused_ = false;         // the application is in the background (its last pause event)
     std::vector<void*> controllers_; // SDL_GameController*, by pad slot
 };
 

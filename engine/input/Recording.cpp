@@ -86,6 +86,20 @@ InputEvent InputEvent::padAxis(int pad, int axis, float value) {
     e.value = value;
     return e;
 }
+InputEvent InputEvent::pause(bool paused) {
+    InputEvent e;
+    e.type = Type::Pause;
+    e.index = paused ? 1 : 0;
+    return e;
+}
+
+InputEvent InputEvent::focus(bool focused) {
+    InputEvent e;
+    e.type = Type::Focus;
+    e.index = focused ? 1 : 0;
+    return e;
+}
+
 InputEvent InputEvent::quit() {
     InputEvent e;
     e.type = Type::Quit;
@@ -220,6 +234,18 @@ bool parseEvent(LineReader& r, InputEvent& e) {
         e.type = InputEvent::Type::Quit;
         return true;
     }
+    if (kind == "app") {
+        const std::string_view what = r.word();
+        if (what == "pause" || what == "resume") {
+            e = InputEvent::pause(what == "pause");
+            return true;
+        }
+        if (what == "focus" || what == "blur") {
+            e = InputEvent::focus(what == "focus");
+            return true;
+        }
+        return r.fail("unknown app event '" + std::string(what) + "'");
+    }
     return r.fail("unknown event '" + std::string(kind) + "'");
 }
 
@@ -290,6 +316,8 @@ std::string formatRecordedEvent(const RecordedEvent& r) {
     case InputEvent::Type::PadAxis:
         return s + "pad axis " + std::to_string(e.pad) + " " + std::to_string(e.index) + " " + num(e.value);
     case InputEvent::Type::Quit: return s + "quit";
+    case InputEvent::Type::Pause: return s + (e.index ? "app pause" : "app resume");
+    case InputEvent::Type::Focus: return s + (e.index ? "app focus" : "app blur");
     }
     return s;
 }

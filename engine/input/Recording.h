@@ -13,6 +13,8 @@
 //   <frame> pad down|up <pad> <button>      button 0..19
 //   <frame> pad axis <pad> <axis> <value>   axis 0..7, value -1..1
 //   <frame> quit
+//   <frame> app pause|resume                 the application went to the background, or came back
+//   <frame> app focus|blur                   the window gained or lost the focus
 
 #include "engine/input/InputEvent.h"
 

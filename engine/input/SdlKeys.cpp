@@ -128,6 +128,14 @@ std::optional<InputEvent> translateSdlEvent(const SDL_Event& ev, Vector2 screen,
         return ev.type == SDL_KEYDOWN ? InputEvent::keyDown(k) : InputEvent::keyUp(k);
     }
     case SDL_TEXTINPUT: return InputEvent::typed(ev.text.text);
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED: return InputEvent::pause(true);
+        case SDL_WINDOWEVENT_RESTORED: return InputEvent::pause(false);
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return InputEvent::focus(true);
+        case SDL_WINDOWEVENT_FOCUS_LOST: return InputEvent::focus(false);
+        default: return std::nullopt;
+        }
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
         return InputEvent::mouseMove(

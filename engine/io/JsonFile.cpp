@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/io/OrderedJson.h"
 
 #include <cmath>
 #include <limits>
@@ -13,9 +14,10 @@ using nlohmann::json;
 
 // The library's DOM builder, kept quiet: it records where the first error is instead of throwing,
 // whatever kind the error is (syntax, or a number beyond double range).
-class QuietBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+template <class Json>
+class QuietBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 public:
-    explicit QuietBuilder(json& root) : json_sax_dom_parser(root, false) {}
+    explicit QuietBuilder(Json& root) : nlohmann::detail::json_sax_dom_parser<Json>(root, false) {}
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         failed = true;
@@ -51,6 +53,19 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Parses into either kind of document (plain, or keeping field order).
+template <class Json>
+std::optional<Json> parseQuietly(std::string_view text, std::string& error) {
+    Json root;
+    QuietBuilder<Json> builder(root);
+    const bool ok = Json::sax_parse(text.begin(), text.end(), &builder,
+                                    nlohmann::detail::input_format_t::json, true, false);
+    if (ok && !builder.failed) return root;
+    error =
+        lineAndColumn(text, builder.byte) + ": " + (builder.message.empty() ? "not JSON" : builder.message);
+    return std::nullopt;
+}
+
 } // namespace
 
 void refuseValue(std::string place, std::string message) {
@@ -78,14 +93,13 @@ void warnRefused(std::string_view service, std::string_view file, const JsonErro
 }
 
 std::optional<json> parseJson(std::string_view text, std::string& error) {
-    json root;
-    QuietBuilder builder(root);
-    const bool ok = json::sax_parse(text.begin(), text.end(), &builder,
-                                    nlohmann::detail::input_format_t::json, true, false);
-    if (ok && !builder.failed) return root;
-    error =
-        lineAndColumn(text, builder.byte) + ": " + (builder.message.empty() ? "not JSON" : builder.message);
-    return std::nullopt;
+    return parseQuietly<json>(text, error);
+}
+
+bool parseOrderedJson(std::string_view text, OrderedJson& out, std::string& error) {
+    auto parsed = parseQuietly<OrderedJson>(text, error);
+    if (parsed) out = std::move(*parsed);
+    return parsed.has_value();
 }
 
 std::optional<json> readJsonFile(const std::string& path, std::string& error) {

@@ -83,4 +83,12 @@ void Sprites::add(Sprite sprite) {
     Engine::currentSystem<SpriteLibrary>().byName[name] = std::make_shared<const Sprite>(std::move(sprite));
 }
 
+bool Sprites::remove(std::string_view name) {
+    auto& byName = Engine::currentSystem<SpriteLibrary>().byName;
+    auto it = byName.find(name);
+    if (it == byName.end()) return false;
+    byName.erase(it);
+    return true;
+}
+
 } // namespace engine::render

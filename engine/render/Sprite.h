@@ -35,6 +35,9 @@ public:
     static std::shared_ptr<const Sprite> named(std::string_view name);
     // Adds or replaces a sprite (tests, generated sprites).
     static void add(Sprite sprite);
+    // Forgets the sprite of that name (a downloaded image no longer shown), so its texture goes with the
+    // last holder; true when there was one. A later `named` reads the file again.
+    static bool remove(std::string_view name);
 };
 
 } // namespace engine::render

@@ -40,4 +40,39 @@ TEST_F(App, QuitStopsTheFrameLoopAfterTellingComponents) {
     EXPECT_EQ(coretest::trace().back(), "q.quit");
 }
 
+TEST_F(App, LinksReachTheOpenerOnlyWhenTheyAreWebAddresses) {
+    std::vector<std::string> opened;
+    Application::setLinkOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    const std::vector<std::pair<std::string, bool>> table = {
+        {"https://example.org/game?id=1", true},
+        {"HTTP://example.org", true},
+        {"ftp://example.org/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-oProxyCommand=x", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\nx", false},
+        {std::string("https://example.org/\x01"), false},
+        {"https://example.org/\x7f", false},
+        {"https://example.org/" + std::string(2048, 'a'), false},
+        {"https://e.org/" + std::string(2048 - 14, 'a'), true},
+    };
+    for (const auto& [url, accepted] : table) {
+        opened.clear();
+        EXPECT_EQ(Application::openUrl(url), accepted) << url;
+        EXPECT_EQ(opened.size(), accepted ? 1u : 0u) << url;
+    }
+    Application::setLinkOpener({});
+    log_->clear();
+    EXPECT_FALSE(Application::openUrl("https://example.org"))
+        << "with no opener (headless) a link is only logged";
+    EXPECT_TRUE(log_->contains("open link: https://example.org"));
+}
+
 } // namespace
