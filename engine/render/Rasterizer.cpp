@@ -135,7 +135,8 @@ inline int clampedIndex(float v, int lo, int hi) {
 
 void Rasterizer::blend(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= target_.width() || y >= target_.height()) return;
-    blendOver(target_.pixels()[static_cast<std::size_t>(y) * target_.width() + x], c);
+    blendOver(target_.pixelsToDrawIn({x, y, x + 1, y + 1})[static_cast<std::size_t>(y) * target_.width() + x],
+              c);
 }
 
 void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragment& base,
@@ -162,7 +163,7 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
     const std::int64_t stepA = toFixed(ia), stepB = toFixed(ic);
     const double inverseA = stepA ? 1.0 / std::abs(static_cast<double>(stepA)) : 0.0;
     const double inverseB = stepB ? 1.0 / std::abs(static_cast<double>(stepB)) : 0.0;
-    auto& px = target_.pixels();
+    auto& px = target_.pixelsToDrawIn({x0, y0, x1 + 1, y1 + 1});
     const int w = target_.width();
     Fragment f = base;
     const Texture* tex = base.main;
