@@ -249,15 +249,17 @@ TEST(PixelRows, ClearingOnlyWhatWasDrawnGivesTheFullClearsPicture) {
 }
 
 TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
-    // Rotated, mirrored and thin quads step their coordinates both ways along a row; the last is a
-    // millionth of a pixel thick and long.
+    // Rotated, mirrored and thin quads step their coordinates both ways along a row; the fifth is a
+    // millionth of a pixel thick and long; the fourth covers the whole target (drawn as a fill), the
+    // last all of it but the lower-left pixel.
     struct Quad {
         Vector2 o, lr, ul;
     } quads[] = {{{3.3f, 2.1f}, {20.7f, 9.4f}, {-1.2f, 14.9f}},
                  {{25.2f, 3.3f}, {4.1f, 1.7f}, {26.9f, 17.2f}},
                  {{2.25f, 18.6f}, {27.8f, 0.4f}, {3.05f, 19.9f}},
                  {{-5.5f, -3.1f}, {40.2f, -2.7f}, {-5.9f, 30.3f}},
-                 {{1.1f, 1.3f}, {29.7f, 19.2f}, {1.1f + 1e-6f, 1.3f - 1e-6f}}};
+                 {{1.1f, 1.3f}, {29.7f, 19.2f}, {1.1f + 1e-6f, 1.3f - 1e-6f}},
+                 {{0.6f, -1}, {40, -1}, {-1, 30}}};
     constexpr int w = 31, h = 21;
     for (const Quad& q : quads) {
         Texture target(w, h);
