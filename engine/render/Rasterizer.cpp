@@ -135,7 +135,8 @@ inline int clampedIndex(float v, int lo, int hi) {
 
 void Rasterizer::blend(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= target_.width() || y >= target_.height()) return;
-    blendOver(target_.pixels()[static_cast<std::size_t>(y) * target_.width() + x], c);
+    blendOver(target_.pixelsToDrawIn({x, y, x + 1, y + 1})[static_cast<std::size_t>(y) * target_.width() + x],
+              c);
 }
 
 void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragment& base,
@@ -162,7 +163,19 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
     const std::int64_t stepA = toFixed(ia), stepB = toFixed(ic);
     const double inverseA = stepA ? 1.0 / std::abs(static_cast<double>(stepA)) : 0.0;
     const double inverseB = stepB ? 1.0 / std::abs(static_cast<double>(stepB)) : 0.0;
-    auto& px = target_.pixels();
+    const double px0 = x0 + 0.5 - static_cast<double>(o.x);
+    // The pixels [lo, hi] of row y that the quad covers, with its fixed-point coordinates at x0; false
+    // when it covers none.
+    const auto span = [&](int y, int& lo, int& hi, std::int64_t& fa0, std::int64_t& fb0) {
+        const double py = y + 0.5 - static_cast<double>(o.y);
+        const double a0 = ia * px0 + ib * py, b0 = ic * px0 + id * py;
+        if (std::abs(a0) > kFixedLimit || std::abs(b0) > kFixedLimit) return false;
+        fa0 = toFixed(a0), fb0 = toFixed(b0);
+        lo = x0, hi = x1;
+        clipSpan(fa0, stepA, inverseA, x0, lo, hi);
+        clipSpan(fb0, stepB, inverseB, x0, lo, hi);
+        return lo <= hi;
+    };
     const int w = target_.width();
     Fragment f = base;
     const Texture* tex = base.main;
@@ -176,20 +189,29 @@ void Rasterizer::drawQuadPixels(Vector2 o, Vector2 lr, Vector2 ul, const Fragmen
     const Rgba8 opaqueSolid{static_cast<std::uint8_t>(sr), static_cast<std::uint8_t>(sg),
                             static_cast<std::uint8_t>(sb), 255};
     const Rgba8 translucentSolid{opaqueSolid.r, opaqueSolid.g, opaqueSolid.b, static_cast<std::uint8_t>(sa)};
-    const double px0 = x0 + 0.5 - static_cast<double>(o.x);
+    // An opaque solid quad over the whole target (a grey-box backdrop) leaves one colour: a fill, which
+    // rewrites only what was drawn since the last fill of that colour.
+    if (!shader && !texels && sa >= 255 && x0 == 0 && y0 == 0 && x1 == w - 1 && y1 == target_.height() - 1) {
+        bool covers = true;
+        for (int y = y0; y <= y1 && covers; ++y) {
+            int lo, hi;
+            std::int64_t fa0, fb0;
+            covers = span(y, lo, hi, fa0, fb0) && lo == 0 && hi == w - 1;
+        }
+        if (covers) {
+            target_.fill(opaqueSolid);
+            return;
+        }
+    }
+    auto& px = target_.pixelsToDrawIn({x0, y0, x1 + 1, y1 + 1});
     // Made once per quad, not per row: a textured quad gathers a span's texels into it, a translucent
     // solid one blends its colour from it.
     std::array<Rgba8, kSpanChunk> buffer;
     if (!texels && sa < 255) buffer.fill(translucentSolid);
     for (int y = y0; y <= y1; ++y) {
-        const double py = y + 0.5 - static_cast<double>(o.y);
-        const double a0 = ia * px0 + ib * py, b0 = ic * px0 + id * py;
-        if (std::abs(a0) > kFixedLimit || std::abs(b0) > kFixedLimit) continue;
-        const std::int64_t fa0 = toFixed(a0), fb0 = toFixed(b0);
-        int lo = x0, hi = x1;
-        clipSpan(fa0, stepA, inverseA, x0, lo, hi);
-        clipSpan(fb0, stepB, inverseB, x0, lo, hi);
-        if (lo > hi) continue;
+        int lo, hi;
+        std::int64_t fa0, fb0;
+        if (!span(y, lo, hi, fa0, fb0)) continue;
         // Unsigned, so that steps of very thin quads wrap rather than overflow: every value taken
         // inside the span is in range, and so exact.
         const auto steps = static_cast<std::uint64_t>(lo - x0);

@@ -14,31 +14,56 @@ namespace engine::render {
 Texture::Texture(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
 
 namespace {
-// Sets every pixel to one value.
-void fillPixels(std::vector<Rgba8>& px, Rgba8 p) {
-    const std::size_t n = px.size();
+// Sets `n` pixels from `px` to one value.
+void fillPixels(Rgba8* px, std::size_t n, Rgba8 p) {
     if (n == 0) return;
     if (p.r == p.g && p.g == p.b && p.b == p.a) {
-        std::memset(static_cast<void*>(px.data()), p.r, n * sizeof(Rgba8));
+        std::memset(static_cast<void*>(px), p.r, n * sizeof(Rgba8));
         return;
     }
     // One small block written pixel by pixel, then copied over the rest while it sits in the cache.
     const std::size_t block = std::min<std::size_t>(n, 1024);
-    std::fill_n(px.data(), block, p);
+    std::fill_n(px, block, p);
     for (std::size_t at = block; at < n; at += block)
-        std::memcpy(static_cast<void*>(px.data() + at), px.data(), std::min(block, n - at) * sizeof(Rgba8));
+        std::memcpy(static_cast<void*>(px + at), px, std::min(block, n - at) * sizeof(Rgba8));
+}
+
+PixelRect unite(PixelRect a, PixelRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 } // namespace
 
 void Texture::prepare(bool applyFill) const {
     const std::size_t n = static_cast<std::size_t>(width_) * height_;
+    const bool filling = applyFill && fillPending_;
     if (pixels_.size() != n) {
-        pixels_.assign(n, applyFill && fillPending_ ? fill_ : Rgba8{});
-    } else if (applyFill && fillPending_) {
-        fillPixels(pixels_, fill_);
+        pixels_.assign(n, filling ? fill_ : Rgba8{});
+        background_ = filling ? fill_ : Rgba8{};
+        drawn_ = {};
+    } else if (filling) {
+        // Outside the drawn rectangle the pixels hold the background already.
+        const PixelRect r = fill_ == background_ ? drawn_ : whole();
+        const auto w = static_cast<std::size_t>(width_);
+        if (r.x0 == 0 && r.x1 == width_)
+            fillPixels(pixels_.data() + r.y0 * w, (r.y1 - r.y0) * w, fill_);
+        else
+            for (int y = r.y0; y < r.y1; ++y)
+                fillPixels(pixels_.data() + y * w + r.x0, static_cast<std::size_t>(r.x1 - r.x0), fill_);
+        background_ = fill_;
+        drawn_ = {};
     }
     fillPending_ = false;
     ready_ = true;
+}
+
+std::vector<Rgba8>& Texture::pixelsToDrawIn(PixelRect area) {
+    if (!ready_) prepare(true);
+    const PixelRect clipped{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, width_),
+                            std::min(area.y1, height_)};
+    drawn_ = unite(drawn_, clipped);
+    return pixels_;
 }
 
 UvTransform::UvTransform(Vector2 pivot, float degrees, Vector2 scale, Vector2 offset, float aspect) {
@@ -87,11 +112,11 @@ Rgba8 Texture::pixel(int x, int y) const {
 
 void Texture::setPixel(int x, int y, Rgba8 value) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels()[static_cast<std::size_t>(y) * width_ + x] = value;
+    pixelsToDrawIn({x, y, x + 1, y + 1})[static_cast<std::size_t>(y) * width_ + x] = value;
 }
 
-void Texture::fill(Color c) {
-    fill_ = toRgba8(c);
+void Texture::fill(Rgba8 value) {
+    fill_ = value;
     fillPending_ = true;
     ready_ = false;
 }
@@ -101,6 +126,8 @@ void Texture::reallocate(int width, int height) {
     height_ = std::max(0, height);
     pixels_.clear();
     pixels_.shrink_to_fit();
+    background_ = {};
+    drawn_ = {};
     fillPending_ = false;
     ready_ = false;
 }

@@ -4,7 +4,9 @@
 // A texture allocates its pixels the first time something draws into or reads it, so that headless
 // runs can create screen-sized textures without paying for them; a fill likewise waits for the next
 // use, so that a fill that is overwritten whole (a camera's clear under a full-screen pass) costs
-// nothing.
+// nothing. A texture also keeps the rectangle drawn into since its last fill: everything outside it is
+// the fill's colour, so that a fill of the same colour again (a camera's clear) rewrites only that
+// rectangle, and a pass can skip the rows and columns of a layer that hold nothing.
 
 #include "engine/core/Math.h"
 
@@ -54,6 +56,14 @@ private:
     float a_ = 1, b_ = 0, c_ = 0, d_ = 1, tx_ = 0, ty_ = 0;
 };
 
+// The pixels [x0, x1) × [y0, y1); empty when either range is.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
 class Texture {
 public:
     Texture(int width, int height);
@@ -65,9 +75,11 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
-    // The pixels, allocated (transparent black) on first use, with a pending fill applied.
+    // The pixels, allocated (transparent black) on first use, with a pending fill applied; the caller
+    // may write any of them, so all count as drawn.
     std::vector<Rgba8>& pixels() {
         if (!ready_) prepare(true);
+        drawn_ = whole();
         return pixels_;
     }
     const std::vector<Rgba8>& pixels() const {
@@ -77,8 +89,16 @@ public:
     // The pixels for a caller that writes every one of them: a pending fill is dropped, not applied.
     std::vector<Rgba8>& pixelsToOverwrite() {
         if (!ready_) prepare(false);
+        drawn_ = whole();
         return pixels_;
     }
+    // pixels() for a caller that writes only inside `area` (clipped to the texture), which counts as drawn.
+    std::vector<Rgba8>& pixelsToDrawIn(PixelRect area);
+    // The colour of every pixel outside drawnRect(), a pending fill counted as done.
+    Rgba8 background() const { return fillPending_ ? fill_ : background_; }
+    // The pixels that may differ from background(): those handed out for writing since the last fill
+    // (or the allocation).
+    PixelRect drawnRect() const { return fillPending_ ? PixelRect{} : drawn_; }
     // Whether the pixel memory exists yet.
     bool allocated() const { return !pixels_.empty() || width_ * height_ == 0; }
 
@@ -109,7 +129,8 @@ public:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
     // Fills every pixel with one colour (at the next use of the pixels).
-    void fill(Color c);
+    void fill(Color c) { fill(toRgba8(c)); }
+    void fill(Rgba8 value);
 
     // Reads a PNG file through decodePng (Image.h); null with one warning when it cannot be read or
     // decoded, or is larger than the image caps.
@@ -124,12 +145,16 @@ protected:
 private:
     // Allocates the pixels if need be and, when `applyFill`, applies a pending fill.
     void prepare(bool applyFill) const;
+    PixelRect whole() const { return {0, 0, width_, height_}; }
 
     int width_;
     int height_;
     std::string name_;
     mutable std::vector<Rgba8> pixels_;
     Rgba8 fill_; // the colour of a pending fill
+    // The colour outside drawn_, once allocated.
+    mutable Rgba8 background_;
+    mutable PixelRect drawn_;
     mutable bool fillPending_ = false;
     // Allocated, and no fill pending: the one test on the way to the pixels.
     mutable bool ready_ = false;

@@ -132,6 +132,28 @@ void overVisible(Rgba8* out, const Rgba8* above, int w) {
     if (runStart >= 0) overRow(out + runStart, above + runStart, out + runStart, w - runStart);
 }
 
+// The columns [from, to) of a layer's row that may hold something other than transparent black: a layer
+// of the destination's size cleared to it holds nothing else outside the rectangle drawn since its clear.
+struct Span {
+    int from = 0, to = 0;
+
+    bool empty() const { return from >= to; }
+};
+
+Span drawnSpan(const RowFragment& r, const Texture* t) {
+    if (!t || t->width() == 0 || t->height() == 0) return {};
+    if (t->width() != r.width || t->height() != r.height || t->background() != kClear) return {0, r.width};
+    const PixelRect d = t->drawnRect();
+    if (r.y < d.y0 || r.y >= d.y1) return {};
+    return {d.x0, d.x1};
+}
+
+Span unite(Span a, Span b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.from, b.from), std::max(a.to, b.to)};
+}
+
 // Both forms work on a destination of the source's size: the present image drawn onto the screen.
 FragmentFunction compositePass(const Material& m) {
     // Prepared at the first pixel, when the source (and so the aspect) is known, as the row form is.
@@ -169,17 +191,6 @@ RowFunction compositeRows(const Material& m) {
             prepared = true;
         }
         Rgba8* out = r.out;
-        const Rgba8* pf = c.presentF ? r.read(c.presentF.get()) : nullptr;
-        const Rgba8* paf = c.pastF ? r.read(c.pastF.get()) : nullptr;
-        if (!pf) pf = rows->clear.data();
-        if (!paf) paf = rows->clear.data();
-        const Rgba8* fg = pf;
-        if (c.blend == 255) {
-            fg = paf;
-        } else if (c.blend > 0) {
-            lerpRow(pf, paf, c.blend, rows->fg.data(), w);
-            fg = rows->fg.data();
-        }
         const Rgba8* present = r.read(r.main);
         if (!present) present = rows->black.data();
         const Rgba8* past = c.past ? r.read(c.past.get()) : nullptr;
@@ -187,8 +198,27 @@ RowFunction compositeRows(const Material& m) {
             lerpRow(present, past, c.blend, out, w);
         else
             std::copy(present, present + w, out);
-        overVisible(out, fg, w);
-        if (const Rgba8* player = c.player ? r.read(c.player.get()) : nullptr) overVisible(out, player, w);
+        // The foregrounds mixed like the layers, then the boy, each only where it holds something: over
+        // leaves the pixels under a transparent one as they are.
+        const Span presentF = c.blend < 255 ? drawnSpan(r, c.presentF.get()) : Span{};
+        const Span pastF = c.blend > 0 ? drawnSpan(r, c.pastF.get()) : Span{};
+        if (const Span s = unite(presentF, pastF); !s.empty()) {
+            const Rgba8* pf = presentF.empty() ? nullptr : r.read(c.presentF.get());
+            const Rgba8* paf = pastF.empty() ? nullptr : r.read(c.pastF.get());
+            if (!pf) pf = rows->clear.data();
+            if (!paf) paf = rows->clear.data();
+            const Rgba8* fg = pf;
+            if (c.blend == 255) {
+                fg = paf;
+            } else if (c.blend > 0) {
+                lerpRow(pf + s.from, paf + s.from, c.blend, rows->fg.data() + s.from, s.to - s.from);
+                fg = rows->fg.data();
+            }
+            overVisible(out + s.from, fg + s.from, s.to - s.from);
+        }
+        const Span boy = drawnSpan(r, c.player.get());
+        if (const Rgba8* player = boy.empty() ? nullptr : r.read(c.player.get()))
+            overVisible(out + boy.from, player + boy.from, boy.to - boy.from);
         if (c.plain()) return;
 
         const int blockRow = r.y >> kBlockShift;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace engine;
 using namespace engine::render;
@@ -193,16 +194,72 @@ TEST(PixelRows, TextureFillReachesEveryPixel) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(t.pixel(x, 0), (Rgba8{5, 6, 7, 8})) << x;
 }
 
+// A fill rewrites only what was drawn since the last fill of that colour: frame after frame of clears
+// and draws (moving, opaque covering, textured, single pixels, whole-texture writes), resizes and
+// changed colours leave the picture that a fresh texture given the same fill and draws holds, and
+// every pixel outside drawnRect() is background().
+TEST(PixelRows, ClearingOnlyWhatWasDrawnGivesTheFullClearsPicture) {
+    const Color grey(0.2f, 0.4f, 0.6f, 1);
+    struct Frame {
+        const char* what;
+        Color clear;
+        int width, height;
+        Vector2 at;    // lower left of the drawn square, in pixels
+        float size;    // its side; past the target it covers it
+        bool writeAll; // a write through pixels() as well
+    } frames[] = {{"first frame", Color::clear(), 23, 17, {2, 3}, 5, false},
+                  {"moved", Color::clear(), 23, 17, {14, 9}, 6, false},
+                  {"moved again, a pixel written", Color::clear(), 23, 17, {-3, 12}, 4, true},
+                  {"nothing drawn", Color::clear(), 23, 17, {100, 100}, 1, false},
+                  {"new colour", grey, 23, 17, {5, 1}, 7, false},
+                  {"same colour, covered by an opaque square", grey, 23, 17, {-1, -1}, 40, false},
+                  {"after the cover", grey, 23, 17, {9, 9}, 3, false},
+                  {"resized", grey, 11, 30, {3, 20}, 5, false},
+                  {"back to transparent", Color::clear(), 11, 30, {0, 0}, 2, false}};
+    const auto image = pattern(3, 3, 1);
+    const auto draw = [&](RenderTexture& t, const Frame& f) {
+        t.fill(f.clear);
+        Rasterizer raster(t,
+                          View{{t.width() * 0.5f, t.height() * 0.5f}, t.width() * 0.5f, t.height() * 0.5f});
+        Fragment solid;
+        solid.solid = f.size > 30 ? Color(0.9f, 0.1f, 0.3f, 1) : Color(0.9f, 0.1f, 0.3f, 0.5f);
+        raster.drawQuadPixels(f.at, f.at + Vector2(f.size, 0), f.at + Vector2(0, f.size), solid);
+        Fragment textured;
+        textured.main = image.get();
+        const Vector2 o = f.at + Vector2(1.5f, 2);
+        raster.drawQuadPixels(o, o + Vector2(3, 1), o + Vector2(-1, 3), textured);
+        t.setPixel(static_cast<int>(f.at.x) + 3, static_cast<int>(f.at.y), {1, 2, 3, 4});
+        if (f.writeAll) t.pixels()[t.pixels().size() - 1] = {7, 7, 7, 7};
+    };
+    RenderTexture kept(23, 17);
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (kept.width() != f.width || kept.height() != f.height) kept.resize(f.width, f.height);
+        draw(kept, f);
+        RenderTexture fresh(f.width, f.height);
+        draw(fresh, f);
+        ASSERT_EQ(std::as_const(kept).pixels(), std::as_const(fresh).pixels());
+        const PixelRect d = kept.drawnRect();
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                if (x >= d.x0 && x < d.x1 && y >= d.y0 && y < d.y1) continue;
+                ASSERT_EQ(kept.pixel(x, y), kept.background()) << x << "," << y;
+            }
+    }
+}
+
 TEST(Rasterizer, QuadCoversExactlyThePixelCentresInsideIt) {
-    // Rotated, mirrored and thin quads step their coordinates both ways along a row; the last is a
-    // millionth of a pixel thick and long.
+    // Rotated, mirrored and thin quads step their coordinates both ways along a row; the fifth is a
+    // millionth of a pixel thick and long; the fourth covers the whole target (drawn as a fill), the
+    // last all of it but the lower-left pixel.
     struct Quad {
         Vector2 o, lr, ul;
     } quads[] = {{{3.3f, 2.1f}, {20.7f, 9.4f}, {-1.2f, 14.9f}},
                  {{25.2f, 3.3f}, {4.1f, 1.7f}, {26.9f, 17.2f}},
                  {{2.25f, 18.6f}, {27.8f, 0.4f}, {3.05f, 19.9f}},
                  {{-5.5f, -3.1f}, {40.2f, -2.7f}, {-5.9f, 30.3f}},
-                 {{1.1f, 1.3f}, {29.7f, 19.2f}, {1.1f + 1e-6f, 1.3f - 1e-6f}}};
+                 {{1.1f, 1.3f}, {29.7f, 19.2f}, {1.1f + 1e-6f, 1.3f - 1e-6f}},
+                 {{0.6f, -1}, {40, -1}, {-1, 30}}};
     constexpr int w = 31, h = 21;
     for (const Quad& q : quads) {
         Texture target(w, h);

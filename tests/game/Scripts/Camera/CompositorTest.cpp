@@ -26,6 +26,9 @@
 #include "game/Scripts/Player/PlayerController.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -64,14 +67,14 @@ protected:
         return g;
     }
 
-    void square(const std::string& sprite, Rgba8 colour, float y) {
+    void square(const std::string& sprite, Rgba8 colour, float y, float size = 40, float x = 0) {
         Sprite s;
         s.name = sprite;
-        s.width = s.height = 40;
+        s.width = s.height = size;
         s.color = toColor(colour);
         Sprites::add(s);
         GameObject& g = GameObject::create(sprite);
-        g.transform().setPosition({0, y, 0});
+        g.transform().setPosition({x, y, 0});
         g.addComponent<SpriteRenderer>().setSprite(sprite);
     }
 
@@ -301,9 +304,14 @@ TEST_F(Compositor, ThePictureMixesTheLayersLightsTheConeAndDarkensForDoorsAndPau
     EXPECT_EQ(ScreenAt(0.5f, 0.5f), CompositeShader::PausePixel(kRed));
 }
 
-// The row form that full-screen draws take gives the per-pixel form's values, with every effect on.
+// The row form that full-screen draws take gives the per-pixel form's values, with every effect on, at
+// rest in either layer and mid-jump, with translucent squares in part of each foreground's and the boy's
+// view (the row form skips what lies outside them).
 TEST_F(Compositor, BothFormsOfEachPassAgree) {
     Rig(true, 48, 20);
+    square("PresentLeaf", {20, 200, 40, 128}, 201, 3, -4);
+    square("PastLeaf", {200, 100, 20, 200}, 299, 2, 5);
+    square("Boy", {250, 220, 180, 255}, 400, 1.5f, 1);
     Settle();
     cs->IsLampOn(true);
     cs->MaskShift({0.1f, -0.05f});
@@ -311,14 +319,20 @@ TEST_F(Compositor, BothFormsOfEachPassAgree) {
     cs->Dir(Direction::Right);
     cs->Anomaly(0.3f);
     cs->AnomalyShift({-0.1f, 0.1f});
-    cs->Teleport(nullptr);
-    frames(3);
-    for (int pass : {0, 1}) {
-        SCOPED_TRACE(pass);
-        RenderTexture rows(48, 20), pixels(48, 20);
-        fullScreenRowPass(cs->presentRT.get(), rows, cs->material->prepareRowPass(pass));
-        fullScreenPass(cs->presentRT.get(), pixels, cs->material->preparePass(pass));
-        EXPECT_EQ(rows.pixels(), pixels.pixels());
+    const std::pair<const char*, std::function<void()>> moments[] = {
+        {"mid-jump", [&] { cs->Teleport(nullptr); }},
+        {"in the past", [&] { cs->PlsDontTeleport(false); }},
+        {"in the present", [&] { cs->PlsDontTeleport(true); }}};
+    for (const auto& [moment, set] : moments) {
+        set();
+        frames(3);
+        for (int pass : {0, 1}) {
+            SCOPED_TRACE(std::string(moment) + ", pass " + std::to_string(pass));
+            RenderTexture rows(48, 20), pixels(48, 20);
+            fullScreenRowPass(cs->presentRT.get(), rows, cs->material->prepareRowPass(pass));
+            fullScreenPass(cs->presentRT.get(), pixels, cs->material->preparePass(pass));
+            EXPECT_EQ(rows.pixels(), pixels.pixels());
+        }
     }
 }
 
