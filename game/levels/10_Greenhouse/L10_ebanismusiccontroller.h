@@ -1,6 +1,7 @@
 #pragma once
-// The greenhouse's music: "GREENHOUSE" follows the talks, the flower and its watering. Once the flower
-// is watered (the last stage), being near it or leaving it no longer moves the music.
+// The greenhouse's music: "GREENHOUSE" follows the talks, the flower and its watering. Coming near the
+// flower always sets stage 3; once the flower was watered (the last stage), leaving it no longer moves
+// the music.
 
 #include "engine/core/Reflect.h"
 #include "game/Scripts/_Music/MusicStageController.h"
@@ -38,4 +39,7 @@ class L10_ebanismusiccontroller : public Veskal::MusicStageController {
 
 private:
     void set(int s, float p);
+    // The flower was watered in this visit, or the loaded stage is the watered one (the record has no
+    // field of its own for it).
+    bool watered_ = false;
 };
