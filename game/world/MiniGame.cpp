@@ -1,4 +1,4 @@
-#include "game/Scripts/MiniGame/MiniGame.h"
+#include "game/world/MiniGame.h"
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
@@ -12,7 +12,7 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/LevelController.h"
-#include "game/Scripts/MiniGame/MiniGameElement.h"
+#include "game/world/MiniGameElement.h"
 #include "game/Scripts/Other/AppSettings.h"
 #include "game/Scripts/Other/Coroutines.h"
 #include "game/Scripts/Player/CollectableManager.h"

@@ -1,9 +1,9 @@
-#include "game/Scripts/MiniGame/MiniGameElement.h"
+#include "game/world/MiniGameElement.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/Scripts/MiniGame/MiniGame.h"
+#include "game/world/MiniGame.h"
 
 #include <cmath>
 

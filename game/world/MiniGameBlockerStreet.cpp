@@ -1,4 +1,4 @@
-#include "game/Scripts/MiniGame/MiniGameBlockerStreet.h"
+#include "game/world/MiniGameBlockerStreet.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
@@ -9,7 +9,7 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/LevelController.h"
-#include "game/Scripts/MiniGame/MiniGame.h"
+#include "game/world/MiniGame.h"
 #include "game/Scripts/Other/AppSettings.h"
 #include "game/Scripts/Other/Coroutines.h"
 #include "game/Scripts/Player/CollectableManager.h"
