@@ -12,11 +12,11 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/LevelController.h"
-#include "game/world/MiniGameElement.h"
 #include "game/Scripts/Other/AppSettings.h"
 #include "game/Scripts/Other/Coroutines.h"
 #include "game/Scripts/Player/CollectableManager.h"
 #include "game/Scripts/Player/PlayerController.h"
+#include "game/world/MiniGameElement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +165,8 @@ void MiniGame::PowerUp(bool withLine) {
         if (MiniGameElement* e = part.get()) e->Freeze();
     if (engine::GameObject* g = yesPowerReady.get()) g->setActive(true);
     if (engine::GameObject* g = noPowerReady.get()) g->setActive(false);
-    if (engine::anim::SkeletonAnimation* s = scope.get(); s && s->state()) s->state()->setAnimation(0, "On", true);
+    if (engine::anim::SkeletonAnimation* s = scope.get(); s && s->state())
+        s->state()->setAnimation(0, "On", true);
     if (withLine)
         if (MultiAudioEventEmitter* o = on.get()) o->Play();
     power = true;

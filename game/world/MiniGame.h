@@ -71,8 +71,8 @@ class MiniGame : public LevelObject, public IInteractable {
     engine::Ref<engine::GameObject> walls;
     AudioEvent putProbka;
     std::string filePath;
-    ENGINE_FIELDS(putevent, scope, layer, ready, hidePos, partsRoot, UI, Cursor, yesPowerReady, noPowerReady, x,
-                  y, fusesNeeded, parts, fuses, power, tick, on, saveOnInsert, walls)
+    ENGINE_FIELDS(putevent, scope, layer, ready, hidePos, partsRoot, UI, Cursor, yesPowerReady, noPowerReady,
+                  x, y, fusesNeeded, parts, fuses, power, tick, on, saveOnInsert, walls)
 
     void awake() override;
     // The open panel's controls: throw turns the selected tile, interact closes the panel.

@@ -9,11 +9,11 @@
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Managers/LevelController.h"
-#include "game/world/MiniGame.h"
 #include "game/Scripts/Other/AppSettings.h"
 #include "game/Scripts/Other/Coroutines.h"
 #include "game/Scripts/Player/CollectableManager.h"
 #include "game/Scripts/Player/PlayerController.h"
+#include "game/world/MiniGame.h"
 
 #include <memory>
 

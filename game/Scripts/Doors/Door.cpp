@@ -20,7 +20,8 @@ void Door::InteractWith(ICharacterController* character) {
     const bool keyPasses = DoorUse::KeyPasses(*boy, keyName);
     if (GameManager* gm = boy->gameManager.get(); gm && gm->JumpedRecently()) return;
     if (isDamaged) {
-        DoorUse::Play(soundManager, engine::Random::range(0, 5) < 4 ? "this_door_is_damaged" : "l9_is_damaged");
+        DoorUse::Play(soundManager,
+                      engine::Random::range(0, 5) < 4 ? "this_door_is_damaged" : "l9_is_damaged");
         if (playOpenSound) DoorUse::Play(soundManager, "door_damaged");
         return;
     }

@@ -10,7 +10,8 @@ namespace Veskal {
 ENGINE_REGISTER(SimplestTeleport)
 
 void SimplestTeleport::onTriggerEnter(engine::physics::Collider2D& other) {
-    if (engine::Transform* to = otherSide.get()) DoorUse::Carrier(other).transform().setPosition(to->position());
+    if (engine::Transform* to = otherSide.get())
+        DoorUse::Carrier(other).transform().setPosition(to->position());
 }
 
 } // namespace Veskal

@@ -57,8 +57,15 @@ protected:
 };
 
 TEST(MiniGameElementQuarters, AnglesAreQuarterTurnsModuloFour) {
-    for (auto [degrees, quarter] : {std::pair{0.0f, 0}, {90.0f, 1}, {-90.0f, 3}, {270.0f, 3}, {360.0f, 0},
-                                    {359.9f, 0}, {450.0f, 1}, {-180.0f, 2}, {89.5f, 1}})
+    for (auto [degrees, quarter] : {std::pair{0.0f, 0},
+                                    {90.0f, 1},
+                                    {-90.0f, 3},
+                                    {270.0f, 3},
+                                    {360.0f, 0},
+                                    {359.9f, 0},
+                                    {450.0f, 1},
+                                    {-180.0f, 2},
+                                    {89.5f, 1}})
         EXPECT_EQ(MiniGameElement::QuarterOf(degrees), quarter) << degrees;
 }
 
@@ -215,6 +222,8 @@ TEST_P(FuseBoxReload, ComesBackAtItsStageAndCanBeFinished) {
     if (r.stage != Stage::Empty) insert("Fuse A");
     if (r.stage == Stage::AllFuses || r.stage == Stage::Powered) insert("Fuse B");
     ASSERT_EQ(box().power, r.stage == Stage::Powered);
+    // The line keeps its own record: a checkpoint taken while it plays resumes it.
+    ASSERT_TRUE(runUntil([&] { return !on<MultiAudioEventEmitter>("On")->isPlaying; }, 3));
     reload();
     EXPECT_EQ(box().FusesIn(), r.fusesIn);
     EXPECT_EQ(shown("Fuse 0"), r.fuse0);

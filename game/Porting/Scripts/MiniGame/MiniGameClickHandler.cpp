@@ -6,9 +6,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "game/Scripts/Other/Coroutines.h"
 #include "game/world/MiniGame.h"
 #include "game/world/MiniGameElement.h"
-#include "game/Scripts/Other/Coroutines.h"
 
 namespace Porting {
 

@@ -37,8 +37,8 @@ constexpr int Fps = 90;
 class DoorScenes final : public engine::SceneSource {
     struct Content final : engine::SceneContent {
         bool build(std::vector<engine::GameObject*>& roots) const override {
-            engine::data::LoadResult r = engine::data::loadFile(std::string(TIMELAMP_SOURCE_DIR) +
-                                                                "/tests/game/Scripts/Doors/fixtures/T_Doors.json");
+            engine::data::LoadResult r = engine::data::loadFile(
+                std::string(TIMELAMP_SOURCE_DIR) + "/tests/game/Scripts/Doors/fixtures/T_Doors.json");
             if (!r.ok) engine::Log::error(r.error);
             roots = r.roots;
             return r.ok;

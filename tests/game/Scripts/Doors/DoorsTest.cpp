@@ -25,7 +25,7 @@ using doortest::Fps;
 
 namespace {
 
-const std::set<std::string> kDoorSounds = {"door_open",   "door_locked",          "door_damaged",
+const std::set<std::string> kDoorSounds = {"door_open",    "door_locked",          "door_damaged",
                                            "i_need_a_key", "this_door_is_damaged", "l9_is_damaged"};
 
 class Doors : public DoorLevel {
@@ -78,14 +78,20 @@ TEST_P(DoorOutcomes, SoundsAndPassage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoorOutcomes,
-    ::testing::Values(DoorCase{"OpensWithTheKey", false, true, true, true, {"door_open"}, true},
-                      DoorCase{"OpensSilently", false, true, false, true, {}, true},
-                      DoorCase{"AsksForTheKey", false, true, true, false, {"i_need_a_key", "door_locked"}, false},
-                      DoorCase{"AsksForTheKeyWithoutLockSound", false, true, false, false, {"i_need_a_key"}, false},
-                      DoorCase{"LockedForGood", false, false, true, true, {"door_locked"}, false},
-                      DoorCase{"DamagedSaysSoWithoutTheKey", true, true, true, false,
-                               {"this_door_is_damaged", "door_damaged"}, false},
-                      DoorCase{"DamagedAndSilent", true, true, false, true, {"this_door_is_damaged"}, false}),
+    ::testing::Values(
+        DoorCase{"OpensWithTheKey", false, true, true, true, {"door_open"}, true},
+        DoorCase{"OpensSilently", false, true, false, true, {}, true},
+        DoorCase{"AsksForTheKey", false, true, true, false, {"i_need_a_key", "door_locked"}, false},
+        DoorCase{"AsksForTheKeyWithoutLockSound", false, true, false, false, {"i_need_a_key"}, false},
+        DoorCase{"LockedForGood", false, false, true, true, {"door_locked"}, false},
+        DoorCase{"DamagedSaysSoWithoutTheKey",
+                 true,
+                 true,
+                 true,
+                 false,
+                 {"this_door_is_damaged", "door_damaged"},
+                 false},
+        DoorCase{"DamagedAndSilent", true, true, false, true, {"this_door_is_damaged"}, false}),
     [](const ::testing::TestParamInfo<DoorCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Doors, DuringAPresentPastBlendTheDoorDoesNothing) {
