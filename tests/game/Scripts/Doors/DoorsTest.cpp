@@ -6,6 +6,7 @@
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "game/Scripts/Doors/BasicDoor.h"
 #include "game/Scripts/Doors/BasicTeleport.h"
 #include "game/Scripts/Doors/Door.h"
 #include "game/Scripts/Doors/Door_Internal.h"
@@ -117,6 +118,32 @@ TEST_F(Doors, TheDoorsKeyAndReadinessComeBackWithTheCheckpoint) {
     EXPECT_EQ(lockedDoor().keyName, "");
     EXPECT_FALSE(lockedDoor().ready);
     EXPECT_EQ(otherSide().keyName, "") << "the other side's cleared key is its own record";
+}
+
+TEST_F(Doors, TheBasicDoorMatchesTheItemsObjectNameAndIgnoresFreeWill) {
+    GameObject& out = GameObject::create("Basic Out");
+    out.transform().setPosition({90, 2, 0});
+    GameObject& g = GameObject::create("Basic Door");
+    g.transform().setPosition({80, 2, 0});
+    physics::BoxCollider2D& trigger = g.addComponent<physics::BoxCollider2D>();
+    trigger.isTrigger = true;
+    trigger.size = {1, 2};
+    BasicDoor& door = g.addComponent<BasicDoor>();
+    door.otherSide = &out.transform();
+    door.keyName = "Door Key";
+    object("Fuse A")->getComponent<Collectable>()->Key("Door Key");
+    hand().pickUp(object("Fuse A"));
+    place(80);
+    tap();
+    frames(1);
+    EXPECT_TRUE(sounding("i_need_a_key")) << "its Key is the name, but its object name is not";
+    EXPECT_LT(boyX(), 81);
+    hand().pickUp(object("Door Key"));
+    boy->SetSlave(nullptr);
+    tap();
+    ASSERT_TRUE(runUntil([&] { return boyX() > 89; }, 2)) << "a held boy goes through all the same";
+    EXPECT_EQ(door.keyName, "");
+    EXPECT_EQ(hand().Item(), nullptr) << "the key is used up";
 }
 
 class InternalDoor : public Doors {
