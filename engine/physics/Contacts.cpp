@@ -174,7 +174,7 @@ void PhysicsSystem::Impl::addManualTriggers() {
         if (!testedByModule(*t)) continue;
         for (b2Fixture* ft : t->fixtures_) {
             for (int ct = 0; ct < ft->GetShape()->GetChildCount(); ++ct) {
-                fixturesIn(world, ft->GetAABB(ct), scratchFixtures);
+                fixturesIn(world, childBox(*ft, ct), scratchFixtures);
                 for (b2Fixture* fx : scratchFixtures) {
                     b2Body* bx = fx->GetBody();
                     Collider2D* x = colliderOf(fx);

@@ -131,7 +131,7 @@ std::vector<Collider2D*> PhysicsSystem::Impl::overlapOf(const Collider2D& collid
     for (b2Fixture* own : collider.fixtures_)
         for (int child = 0; child < own->GetShape()->GetChildCount(); ++child) {
             std::vector<Collider2D*> found = query(
-                own->GetAABB(child),
+                childBox(*own, child),
                 [&](b2Fixture& f, int fc) {
                     return f.GetBody() != own->GetBody() &&
                            b2TestOverlap(own->GetShape(), child, f.GetShape(), fc,

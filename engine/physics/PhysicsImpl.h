@@ -180,6 +180,12 @@ inline bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y);
 // The frame mapping a collider's local space into world space (position, z rotation, lossy scale).
 ShapeFrame worldFrameOf(const Collider2D& c);
 // Every fixture whose box overlaps `box`, into `out` (cleared first), or as a new list.
+// The box around one child of a fixture's shape where its body stands now. Box2D keeps a box per
+// child only while the body is enabled (a disabled body has no broad-phase proxies), so this one is
+// worked out from the shape.
+b2AABB childBox(const b2Fixture& f, int child);
+// The box around every child of the fixture's shape.
+b2AABB fixtureBox(const b2Fixture& f);
 void fixturesIn(b2World& world, const b2AABB& box, std::vector<b2Fixture*>& out);
 std::vector<b2Fixture*> fixturesIn(b2World& world, const b2AABB& box);
 

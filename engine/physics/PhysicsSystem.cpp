@@ -51,13 +51,19 @@ b2BodyType toB2(BodyType t) {
     }
 }
 
-b2AABB fixtureBox(b2Fixture& f) {
-    b2AABB box = f.GetAABB(0);
-    for (int i = 1; i < f.GetShape()->GetChildCount(); ++i) box.Combine(f.GetAABB(i));
+} // namespace
+
+b2AABB childBox(const b2Fixture& f, int child) {
+    b2AABB box;
+    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), child);
     return box;
 }
 
-} // namespace
+b2AABB fixtureBox(const b2Fixture& f) {
+    b2AABB box = childBox(f, 0);
+    for (int i = 1; i < f.GetShape()->GetChildCount(); ++i) box.Combine(childBox(f, i));
+    return box;
+}
 
 ShapeFrame worldFrameOf(const Collider2D& c) {
     const Transform& t = c.transform();

@@ -145,3 +145,22 @@ TEST_F(Queries, PointerHitTestingPrefersTheTopmostAndClicksReachTheObject) {
 }
 
 } // namespace
+
+namespace {
+
+using StoppedBodies = physicstest::PhysicsTest;
+
+TEST_F(StoppedBodies, ACollidersOverlapsAreFoundWhereItsStoppedBodyStands) {
+    // A body that no longer simulates (the boy after his death) has no broad-phase boxes of its own.
+    GameObject& dead = box("Dead", {0, 0}, BodyType::Dynamic);
+    bodyOf(dead).gravityScale = 0;
+    box("Crate", {0.5f, 0}, std::nullopt);
+    frames(2);
+    bodyOf(dead).simulated = false;
+    frames(2);
+    std::vector<std::string> names;
+    for (Collider2D* c : Physics2D::overlapCollider(boxOf(dead))) names.push_back(c->gameObject().name());
+    EXPECT_EQ(names, std::vector<std::string>{"Crate"});
+}
+
+} // namespace

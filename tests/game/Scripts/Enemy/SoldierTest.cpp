@@ -142,7 +142,8 @@ TEST_P(SoldierTransitions, OneFrameLeadsToTheNextState) {
     place(t.boy);
     start();
     if (t.from == &AISoldier::Respond) soldier->Patrol();
-    if (!soldier->IsState(t.from)) (soldier->*t.from)();
+    AISoldier& s = *soldier;
+    if (!s.IsState(t.from)) (s.*t.from)();
     ASSERT_TRUE(soldier->IsState(t.from));
     frames(1);
     EXPECT_TRUE(soldier->IsState(t.next));
@@ -265,7 +266,8 @@ TEST_P(SoldierHeld, TwiceDuringAReactionAndReleasedItGoesOnWithIt) {
     start();
     soldier->Patrol();
     soldier->Respond();
-    if (!soldier->IsState(GetParam().during)) (soldier->*GetParam().during)();
+    AISoldier& s = *soldier;
+    if (!s.IsState(GetParam().during)) (s.*GetParam().during)();
     soldier->SetSlave(true);
     soldier->SetSlave(true);
     EXPECT_TRUE(soldier->Halted());
