@@ -4,6 +4,7 @@
 #include "engine/core/Objects.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "game/Scripts/LocalScripts/Menu/BootToMenu.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Managers/LevelController.h"
 #include "game/Scripts/Managers/Settings.h"
@@ -50,6 +51,8 @@ class SceneFlow : public testsupport::EngineTest {
 protected:
     GameController& boot() {
         EXPECT_TRUE(SceneManager::loadScene("Boot"));
+        // These cases time changes from a resting boot scene, not its own way on to the menu.
+        for (auto* forward : findObjectsOfType<BootToMenu>()) forward->setEnabled(false);
         GameController* gc = findObjectOfType<GameController>();
         EXPECT_NE(gc, nullptr);
         return *gc;
