@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# A new game: with a display in the game's window, without one a bounded demo ending in a screenshot.
-PLAY_ARGS ?= --new-game $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,--headless --frames 600 --screenshot $(BUILD)/play.png)
+# With a display the game in its window, from its menu; without one a bounded new-game demo ending in a
+# screenshot.
+PLAY_ARGS ?= $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,--new-game --headless --frames 600 --screenshot $(BUILD)/play.png)
 
 .PHONY: setup configure build play test bench clean
 
