@@ -121,29 +121,24 @@ void BM_LevelFrameCamerasOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameCamerasOnly)->Unit(benchmark::kMillisecond);
 
-void BM_CompositePassLampLit(benchmark::State& state) {
+// One pass of the compositor's material alone, over the present's texture (pass 0, the composite) or
+// the held frame (pass 1, the pause), into a texture of the screen's size.
+void passAlone(benchmark::State& state, int pass, bool midJump) {
     Level level;
+    if (midJump) level.midJump();
     RenderTexture out(1280, 720);
     const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->presentRT.get(), out, m.prepareRowPass(0));
+    RenderTexture* source = pass == 0 ? level.compositor->presentRT.get() : level.compositor->bufferRT.get();
+    for (auto _ : state) fullScreenRowPass(source, out, m.prepareRowPass(pass));
 }
+
+void BM_CompositePassLampLit(benchmark::State& state) { passAlone(state, 0, false); }
 BENCHMARK(BM_CompositePassLampLit)->Unit(benchmark::kMillisecond);
 
-void BM_CompositePassMidJump(benchmark::State& state) {
-    Level level;
-    level.midJump();
-    RenderTexture out(1280, 720);
-    const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->presentRT.get(), out, m.prepareRowPass(0));
-}
+void BM_CompositePassMidJump(benchmark::State& state) { passAlone(state, 0, true); }
 BENCHMARK(BM_CompositePassMidJump)->Unit(benchmark::kMillisecond);
 
-void BM_PausePass(benchmark::State& state) {
-    Level level;
-    RenderTexture out(1280, 720);
-    const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->bufferRT.get(), out, m.prepareRowPass(1));
-}
+void BM_PausePass(benchmark::State& state) { passAlone(state, 1, false); }
 BENCHMARK(BM_PausePass)->Unit(benchmark::kMillisecond);
 
 } // namespace
