@@ -4,34 +4,25 @@
 // onto the screen. Figures: the whole frame at rest and in the middle of a time jump, the frame without
 // the composite (the cameras), the composite pass alone (at rest, mid-jump) and the pause pass alone.
 
-#include "engine/core/Engine.h"
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rasterizer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/Scripts/Camera/CameraShader.h"
 #include "game/Scripts/Camera/cam_placeholder.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::render;
 
 namespace {
 
-struct Level {
-    std::filesystem::path userDir;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* render = nullptr;
+struct Level : benchsupport::ScreenEngine {
     Veskal::CameraShader* compositor = nullptr;
     Veskal::cam_placeholder* output = nullptr;
 
@@ -70,20 +61,7 @@ struct Level {
         return g;
     }
 
-    Level() {
-        Log::setEcho(false);
-        userDir = std::filesystem::temp_directory_path() /
-                  ("timelamp-bench-composite-" + std::to_string(::getpid()));
-        EngineOptions o;
-        o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
-        o.userDir = userDir.string();
-        o.logToFile = false;
-        engine = std::make_unique<Engine>(o);
-        render = engine->system<RenderSystem>();
-        render->setResolution(1280, 720, false);
-        render->setAlwaysDraw(true);
-        SceneManager::createScene("Level");
-
+    Level() : ScreenEngine("composite", "Level") {
         solid("Ground", Color(0.35f, 0.3f, 0.25f, 1));
         solid("Post", Color(0.5f, 0.45f, 0.4f, 1));
         solid("Platform", Color(0.6f, 0.55f, 0.3f, 1));
@@ -119,12 +97,6 @@ struct Level {
         compositor->teleportLerper.changeTime = 1e9f;
         engine->step();
     }
-
-    ~Level() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(userDir, ec);
-    }
 };
 
 void BM_LevelFrameFiveCamerasAndComposite(benchmark::State& state) {
@@ -149,29 +121,24 @@ void BM_LevelFrameCamerasOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameCamerasOnly)->Unit(benchmark::kMillisecond);
 
-void BM_CompositePassLampLit(benchmark::State& state) {
+// One pass of the compositor's material alone, over the present's texture (pass 0, the composite) or
+// the held frame (pass 1, the pause), into a texture of the screen's size.
+void passAlone(benchmark::State& state, int pass, bool midJump) {
     Level level;
+    if (midJump) level.midJump();
     RenderTexture out(1280, 720);
     const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->presentRT.get(), out, m.prepareRowPass(0));
+    RenderTexture* source = pass == 0 ? level.compositor->presentRT.get() : level.compositor->bufferRT.get();
+    for (auto _ : state) fullScreenRowPass(source, out, m.prepareRowPass(pass));
 }
+
+void BM_CompositePassLampLit(benchmark::State& state) { passAlone(state, 0, false); }
 BENCHMARK(BM_CompositePassLampLit)->Unit(benchmark::kMillisecond);
 
-void BM_CompositePassMidJump(benchmark::State& state) {
-    Level level;
-    level.midJump();
-    RenderTexture out(1280, 720);
-    const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->presentRT.get(), out, m.prepareRowPass(0));
-}
+void BM_CompositePassMidJump(benchmark::State& state) { passAlone(state, 0, true); }
 BENCHMARK(BM_CompositePassMidJump)->Unit(benchmark::kMillisecond);
 
-void BM_PausePass(benchmark::State& state) {
-    Level level;
-    RenderTexture out(1280, 720);
-    const Material& m = *level.compositor->material;
-    for (auto _ : state) fullScreenRowPass(level.compositor->bufferRT.get(), out, m.prepareRowPass(1));
-}
+void BM_PausePass(benchmark::State& state) { passAlone(state, 1, false); }
 BENCHMARK(BM_PausePass)->Unit(benchmark::kMillisecond);
 
 } // namespace

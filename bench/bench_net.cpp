@@ -2,16 +2,14 @@
 // completing over 10 frames (a tenth in each). The reported time is one frame of the net module's phase
 // (replies collected, awaiting tasks resumed), the mean over those 10 frames; the target is 0.2 ms.
 
+#include "bench/BenchEngine.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/net/FakeTransport.h"
 #include "engine/net/NetSystem.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::net;
@@ -30,14 +28,7 @@ Task<int> fetch(int i, int& completed) {
 }
 
 void BM_NetThousandRequestsOverTenFrames(benchmark::State& state) {
-    const auto userDir =
-        std::filesystem::temp_directory_path() / ("timelamp-bench-net-" + std::to_string(::getpid()));
-    Log::setEcho(false);
-    EngineOptions options;
-    options.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
-    options.userDir = userDir.string();
-    options.logToFile = false;
-    Engine engine(options);
+    const benchsupport::BenchEngine bench("net");
     NetSystem& net = Engine::currentSystem<NetSystem>();
     int completed = 0;
     for (auto _ : state) {
@@ -53,7 +44,6 @@ void BM_NetThousandRequestsOverTenFrames(benchmark::State& state) {
         if (net.tasks().count() != 0) state.SkipWithError("requests left over");
     }
     state.counters["completed"] = benchmark::Counter(completed, benchmark::Counter::kAvgIterations);
-    std::filesystem::remove_all(userDir);
 }
 BENCHMARK(BM_NetThousandRequestsOverTenFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

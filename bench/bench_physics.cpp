@@ -1,9 +1,8 @@
 // 2D physics costs: one fixed step with its contact callbacks in a busy scene, a resting level's step
 // beside a bare Box2D world with the same bodies, removal of many colliders, and a batch of ray casts.
 
-#include "engine/core/Engine.h"
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
@@ -19,9 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::physics;
@@ -39,29 +35,11 @@ struct ContactCounter : Component {
 };
 ENGINE_REGISTER(ContactCounter)
 
-// A headless engine on the project's data, in a user folder of its own.
-struct BenchEngine {
-    std::filesystem::path userDir;
-    std::unique_ptr<Engine> engine;
+// The benchmarks' engine with its physics at hand.
+struct BenchEngine : benchsupport::BenchEngine {
     PhysicsSystem* physics = nullptr;
 
-    BenchEngine() {
-        Log::setEcho(false);
-        userDir =
-            std::filesystem::temp_directory_path() / ("timelamp-bench-physics-" + std::to_string(::getpid()));
-        EngineOptions o;
-        o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
-        o.userDir = userDir.string();
-        o.logToFile = false;
-        engine = std::make_unique<Engine>(o);
-        physics = engine->system<PhysicsSystem>();
-    }
-
-    ~BenchEngine() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(userDir, ec);
-    }
+    BenchEngine() : benchsupport::BenchEngine("physics") { physics = engine->system<PhysicsSystem>(); }
 };
 
 // An arena of 1,000 static boxes (walls and a grid of pegs), 100 static triggers and 200 bouncing balls.

@@ -3,10 +3,9 @@
 // frame headless without pixels; a scene unload; a window showing a frame; a frame of 50 animated
 // skeletons.
 
+#include "bench/BenchEngine.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,42 +14,23 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PixelRows.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WindowPresenter.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::render;
 
 namespace {
 
-struct Stage {
-    std::filesystem::path userDir;
-    std::unique_ptr<Engine> engine;
-    RenderSystem* render = nullptr;
+struct Stage : benchsupport::ScreenEngine {
     std::shared_ptr<RenderTexture> layers[3];
     std::unique_ptr<Material> composite;
 
-    Stage() {
-        Log::setEcho(false);
-        userDir =
-            std::filesystem::temp_directory_path() / ("timelamp-bench-render-" + std::to_string(::getpid()));
-        EngineOptions o;
-        o.dataDir = std::string(TIMELAMP_SOURCE_DIR) + "/data";
-        o.userDir = userDir.string();
-        o.logToFile = false;
-        engine = std::make_unique<Engine>(o);
-        render = engine->system<RenderSystem>();
-        render->setResolution(1280, 720, false);
-        render->setAlwaysDraw(true);
-        SceneManager::createScene("Stage");
-
+    Stage() : ScreenEngine("render", "Stage") {
         // Half the sprites are 48 x 48 pixel images, half solid squares of the same size on screen.
         auto image = std::make_shared<Texture>(48, 48);
         for (int y = 0; y < 48; ++y)
@@ -131,12 +111,6 @@ struct Stage {
             r.setColor({1, 1, 1, i % 3 == 0 ? 0.7f : 1.0f});
         }
         engine->step();
-    }
-
-    ~Stage() {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(userDir, ec);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/BoyRig.h"
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -16,7 +16,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/Porting/Scripts/Input/VirtualJoystick.h"
 #include "game/Scripts/Animation/BaseAnimationControllerSkeleton.h"
-#include "game/Scripts/Managers/CamManager.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
 #include "game/Scripts/Player/Interactor.h"
@@ -31,17 +30,11 @@
 
 using namespace engine;
 using namespace Veskal;
+using testsupport::child;
 
 namespace {
 
 constexpr int Fps = 90;
-
-GameObject& child(GameObject& parent, const std::string& name, Vector3 local) {
-    GameObject& c = GameObject::create(name);
-    c.transform().setParent(&parent.transform());
-    c.transform().setLocalPosition(local);
-    return c;
-}
 
 physics::Body2D& kinematicBody(GameObject& go) {
     auto& body = go.addComponent<physics::Body2D>();
@@ -211,55 +204,27 @@ void forcedReturn(Manager& gm, Barrel& barrel) {
         barrel.OnTPBack();
 }
 
-// The boy on flat ground (top at y = 1) and a barrel on a rail to his right, its margin 0.9 to its left.
-class BarrelScene : public testsupport::EngineTest {
+// The core boy on his flat ground (top at y = 1) and a barrel on a rail to his right, its margin 0.9 to
+// its left.
+class BarrelScene : public testsupport::BoyScene {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Time::setTargetFrameRate(Fps);
-        SceneManager::createScene("Character");
-        GameObject& ground = GameObject::create("Ground");
-        ground.transform().setPosition({0, 0.5f, 0});
-        ground.addComponent<physics::BoxCollider2D>().size = {60, 1};
-        gm = &GameObject::create("GM").addComponent<GameManager>();
-        GameObject& in = GameObject::create("Input");
-        joystick = &in.addComponent<Porting::VirtualJoystick>();
-        input = &in.addComponent<InputManager>();
-        input->joystick = joystick;
-        GameObject::create("Cam").addComponent<CamManager>();
+        BoyScene::SetUp();
         buildBoy();
     }
 
     void buildBoy() {
-        GameObject& p = GameObject::create("Boy");
-        p.setActive(false);
-        p.setTag("Player");
-        p.setLayer(8);
-        p.transform().setPosition({0.4f, 1.5f, 0});
-        boyBody = &p.addComponent<physics::Body2D>();
-        boyBody->freezeRotation = true;
-        auto& box = p.addComponent<physics::BoxCollider2D>();
-        box.size = {0.6f, 1};
-        box.material.friction = 0;
-        pc = &p.addComponent<PlayerController>();
-        pc->groundCheck = &child(p, "GroundCheck", {0, -0.5f, 0}).transform();
-        pc->obstacleCheck = &child(p, "ObstacleCheck", {-0.5f, 0, 0}).transform();
-        pc->groundMask = LayerMask::getMask({"Default"});
-        GameObject& arm = child(p, "Front", {});
-        arm.setTag("ArmatureAnim");
-        auto& skel = child(arm, "FrontMesh", {}).addComponent<anim::SkeletonAnimation>();
-        skel.animationName = "idle";
-        skel.initialize("boy");
-        front = &arm.addComponent<BaseAnimationControllerSkeleton>();
-        pc->animFront = front;
-        GameObject& i = child(p, "Interactor", {});
-        auto& reach = i.addComponent<physics::BoxCollider2D>();
-        reach.size = {3, 1};
-        reach.isTrigger = true;
+        const testsupport::CoreBoy core =
+            testsupport::coreBoy({{0.4f, 1.5f, 0}, LayerMask::getMask({"Default"})});
+        boyBody = core.body;
+        pc = core.pc;
+        front = core.front;
+        GameObject& i = child(*core.object, "Interactor", {});
+        testsupport::triggerBox(i, {3, 1});
         pc->interactor = &i.addComponent<Interactor>();
         // Without the lamp, the boy's own SetAnim would make "push_nolamp_nolamp" of the literal.
         pc->lampAvailable = false;
-        p.setActive(true);
+        core.object->setActive(true);
     }
 
     // The barrel's centre at (x, y); its rail runs from x = 1 to x = 4 at its height.
@@ -294,17 +259,9 @@ protected:
         ASSERT_TRUE(runUntil([&] { return b.inContact; }, 3));
     }
 
-    template <class F>
-    bool runUntil(F condition, float limit) {
-        for (int i = 0; i < static_cast<int>(limit * Fps) && !condition(); ++i) frames(1);
-        return condition();
-    }
     const anim::TrackEntry* pose() const { return front->skeleton()->state()->current(0); }
-    std::string poseName() const { return pose() ? pose()->animationName() : std::string(); }
+    std::string poseName() const { return testsupport::playing(*front); }
 
-    GameManager* gm = nullptr;
-    Porting::VirtualJoystick* joystick = nullptr;
-    InputManager* input = nullptr;
     PlayerController* pc = nullptr;
     physics::Body2D* boyBody = nullptr;
     physics::Body2D* barrelBody = nullptr;

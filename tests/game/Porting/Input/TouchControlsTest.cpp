@@ -3,7 +3,7 @@
 // freeze; the lamp button's toggle and single jump; the one-frame taps; and what each control lets go
 // when it is hidden while held, as the pause hides them.
 
-#include "support/EngineFixture.h"
+#include "support/BoyRig.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -86,10 +86,7 @@ protected:
         es.addComponent<EventSystem>();
         es.addComponent<StandaloneInputModule>();
 
-        GameObject& player = GameObject::create("Player");
-        player.setTag("Player");
-        boy = &player.addComponent<Veskal::PlayerController>();
-        boy->setEnabled(false);
+        boy = &testsupport::stillBoy(GameObject::create("Player"));
         manager = &GameObject::create("GameManager").addComponent<GameManager>();
         input = &GameObject::create("InputManager").addComponent<InputManager>();
         probe = &GameObject::create("Probe").addComponent<FrameProbe>();

@@ -1,13 +1,12 @@
 // The camera rig on a small rig of its own: a still boy whose head and lamp points are plain
 // transforms, the five cameras and the output camera, and zones made of trigger boxes.
 
-#include "support/EngineFixture.h"
+#include "support/BoyRig.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "game/Scripts/Camera/CamBound.h"
 #include "game/Scripts/Camera/CameraShader.h"
@@ -63,9 +62,7 @@ protected:
     void addZones(const std::vector<Zone>& zones) {
         for (const Zone& z : zones) {
             GameObject& g = at(z.location, {(z.left + z.right) / 2, (z.bottom + z.top) / 2, 0});
-            auto& box = g.addComponent<physics::BoxCollider2D>();
-            box.size = {z.right - z.left, z.top - z.bottom};
-            box.isTrigger = true;
+            testsupport::triggerBox(g, {z.right - z.left, z.top - z.bottom});
             auto& b = g.addComponent<CamBound>();
             b.inheritColliderBounds = true;
             b.location = z.location;
@@ -77,10 +74,7 @@ protected:
     void build(Vector3 boyAt, const std::vector<Zone>& zones, bool layers = true, bool shader = true) {
         root_ = &GameObject::create("Case");
         if (layers) addLayers();
-        GameObject& b = at("Player", boyAt);
-        b.setTag("Player");
-        boy = &b.addComponent<PlayerController>();
-        boy->setEnabled(false);
+        boy = &testsupport::stillBoy(at("Player", boyAt));
         coords = &at("Coords").addComponent<PlayerCoords>();
         head = &at("Head", {0, 1, 0}).transform();
         lamp = &at("Lamp", {0.5f, 0.5f, 0}).transform();

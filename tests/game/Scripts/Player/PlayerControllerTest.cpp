@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "support/BoyRig.h"
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -9,11 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Body2D.h"
-#include "engine/physics/BoxCollider2D.h"
 #include "game/Porting/Scripts/Input/VirtualJoystick.h"
 #include "game/Scripts/Animation/BaseAnimationControllerSkeleton.h"
 #include "game/Scripts/Interfaces/IInteractable.h"
-#include "game/Scripts/Managers/CamManager.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Managers/GameManager.h"
 #include "game/Scripts/Managers/InputManager.h"
@@ -32,10 +30,13 @@
 
 using namespace engine;
 using namespace Veskal;
+using testsupport::block;
+using testsupport::child;
+using testsupport::playing;
+using testsupport::skeletonRig;
+using testsupport::triggerBox;
 
 namespace {
-
-constexpr int Fps = 90;
 
 // Something the boy can use, counting the uses.
 class PlayerCtlUsable : public Component, public IInteractable {
@@ -50,49 +51,31 @@ class PlayerCtlUsable : public Component, public IInteractable {
 };
 ENGINE_REGISTER(PlayerCtlUsable)
 
-// The boy's rig built in code on flat ground (top at y = 1, so he stands in the present), with the
-// managers he finds at creation. He stands at x = 0 facing left; his box slides without friction.
-class PlayerCtlScene : public testsupport::EngineTest {
+// The boy's whole rig on his flat ground (top at y = 1, so he stands in the present): the core boy with
+// the back and stairs skeletons, zones, climb and pick-up points, the interactor and the hand. He stands
+// at x = 0 facing left; his box slides without friction.
+class PlayerCtlScene : public testsupport::BoyScene {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Time::setTargetFrameRate(Fps);
-        SceneManager::createScene("Character");
-        block("Ground", 0, {0, 0.5f}, {60, 1});
-        gm = &GameObject::create("GM").addComponent<GameManager>();
-        GameObject& in = GameObject::create("Input");
-        joystick = &in.addComponent<Porting::VirtualJoystick>();
-        input = &in.addComponent<InputManager>();
-        input->joystick = joystick;
-        GameObject::create("Cam").addComponent<CamManager>();
+        BoyScene::SetUp();
         buildBoy();
         frames(20);
     }
 
     void buildBoy() {
-        GameObject& p = GameObject::create("Boy");
-        p.setActive(false);
-        p.setTag("Player");
-        p.setLayer(8);
-        p.transform().setPosition({0, 1.5f, 0});
-        body = &p.addComponent<physics::Body2D>();
-        body->freezeRotation = true;
-        auto& box = p.addComponent<physics::BoxCollider2D>();
-        box.size = {0.6f, 1};
-        box.material.friction = 0;
-        pc = &p.addComponent<PlayerController>();
-        pc->groundCheck = &child(p, "GroundCheck", {0, -0.5f}).transform();
-        obstacle = &child(p, "ObstacleCheck", {-0.5f, 0}).transform();
-        pc->obstacleCheck = obstacle;
-        pc->groundMask = LayerMask::getMask({"Default", "Pushable", "Ladder", "NonBlockingGround"});
-        front = &skeletonRig(p, "Front", "boy");
+        const testsupport::CoreBoy core = testsupport::coreBoy(
+            {{0, 1.5f, 0}, LayerMask::getMask({"Default", "Pushable", "Ladder", "NonBlockingGround"})});
+        GameObject& p = *core.object;
+        body = core.body;
+        pc = core.pc;
+        obstacle = core.obstacle;
+        front = core.front;
         back = &skeletonRig(p, "Back", "boy_back");
         stairs = &skeletonRig(p, "Stairs", "boy_back");
-        pc->animFront = front;
         pc->animBack = back;
         pc->animStairs = stairs;
         GameObject& zd = child(p, "ZoneDetector", {0, 0});
-        trigger(zd, {0.6f, 1});
+        triggerBox(zd, {0.6f, 1});
         zd.addComponent<ScaleZoneManager>();
         zd.addComponent<SoundZoneManager>();
         pc->zoneDetector = &zd;
@@ -100,7 +83,7 @@ protected:
         pc->climbOnObjectTransform = climbPoint;
         pc->pickUpTreshold = &child(p, "PickMark", {0, 0.2f});
         GameObject& i = child(p, "Interactor", {0, 0});
-        trigger(i, {1.5f, 1});
+        triggerBox(i, {1.5f, 1});
         pc->interactor = &i.addComponent<Interactor>();
         GameObject& h = child(p, "Hand", {-0.3f, 0});
         hand = &h.addComponent<CollectableManager>();
@@ -109,40 +92,11 @@ protected:
         p.setActive(true);
     }
 
-    static GameObject& child(GameObject& parent, const std::string& name, Vector2 local) {
-        GameObject& c = GameObject::create(name);
-        c.transform().setParent(&parent.transform());
-        c.transform().setLocalPosition({local.x, local.y, 0});
-        return c;
-    }
-    static void trigger(GameObject& go, Vector2 size) {
-        auto& c = go.addComponent<physics::BoxCollider2D>();
-        c.size = size;
-        c.isTrigger = true;
-    }
-    // A direct child of the boy tagged "ArmatureAnim" whose first child carries the skeleton.
-    static BaseAnimationControllerSkeleton& skeletonRig(GameObject& boy, const std::string& name,
-                                                        const std::string& data) {
-        GameObject& arm = child(boy, name, {0, 0});
-        arm.setTag("ArmatureAnim");
-        auto& skel = child(arm, name + "Mesh", {0, 0}).addComponent<anim::SkeletonAnimation>();
-        skel.animationName = "idle";
-        skel.initialize(data);
-        return arm.addComponent<BaseAnimationControllerSkeleton>();
-    }
-    // A static box on `layer` centred on `center`.
-    static GameObject& block(const std::string& name, int layer, Vector2 center, Vector2 size) {
-        GameObject& go = GameObject::create(name);
-        go.setLayer(layer);
-        go.transform().setPosition({center.x, center.y, 0});
-        go.addComponent<physics::BoxCollider2D>().size = size;
-        return go;
-    }
     // Something usable within the interactor's reach, sensed by the time this returns.
     PlayerCtlUsable& usableInReach() {
         GameObject& thing = GameObject::create("Usable");
         thing.transform().setPosition({-0.4f, 1.5f, 0});
-        trigger(thing, {0.3f, 0.3f});
+        triggerBox(thing, {0.3f, 0.3f});
         auto& usable = thing.addComponent<PlayerCtlUsable>();
         frames(3);
         return usable;
@@ -151,23 +105,13 @@ protected:
     void scaleZone(float scale) {
         GameObject& z = GameObject::create("ScaleZone");
         z.transform().setPosition({-1.5f, 2, 0});
-        trigger(z, {10, 6});
+        triggerBox(z, {10, 6});
         z.addComponent<ScaleZone>().scale = scale;
         frames(40);
         ASSERT_EQ(pc->scale, scale);
     }
 
-    static std::string playing(const BaseAnimationControllerSkeleton& c) {
-        const anim::TrackEntry* e = c.skeleton()->state()->current(0);
-        return e ? e->animationName() : std::string();
-    }
     Vector3 position() const { return pc->Position(); }
-    // Runs frames until the condition holds, at most `limit` seconds of frames.
-    template <class F>
-    bool runUntil(F condition, float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * Fps) && !condition(); ++i) frames(1);
-        return condition();
-    }
 
     // A "Ladder" ledge to his left that he walks into; returns once the climb has begun.
     void walkIntoLedge() {
@@ -177,9 +121,6 @@ protected:
         joystick->joystickInput = {};
     }
 
-    GameManager* gm = nullptr;
-    Porting::VirtualJoystick* joystick = nullptr;
-    InputManager* input = nullptr;
     PlayerController* pc = nullptr;
     physics::Body2D* body = nullptr;
     Transform* obstacle = nullptr;

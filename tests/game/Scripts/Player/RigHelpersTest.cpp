@@ -1,7 +1,7 @@
 // The helpers on the boy's rig: scale zones through real trigger contacts, the ground shadow, the
 // lamp glow, and the points and held objects PlayerCoords keeps on the bones.
 
-#include "support/EngineFixture.h"
+#include "support/BoyRig.h"
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/BoneFollower.h"
@@ -61,13 +61,7 @@ protected:
         return g;
     }
     // The boy, left still: only his position, facing and lamp are read here.
-    static PlayerController& boy(Vector3 p) {
-        GameObject& g = at("Player", p);
-        g.setTag("Player");
-        auto& pc = g.addComponent<PlayerController>();
-        pc.setEnabled(false);
-        return pc;
-    }
+    static PlayerController& boy(Vector3 p) { return testsupport::stillBoy(at("Player", p)); }
 };
 
 // ---- Scale zones -------------------------------------------------------------------------------
