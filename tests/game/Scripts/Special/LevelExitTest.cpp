@@ -82,6 +82,7 @@ TEST_F(LevelExits, ADoorConsumesItsKeyOnceAndAfterTeleportDoesNothing) {
     player->collectableManager->item = &key.gameObject();
     door->keyName = "Key1";
     door->InteractWith(player);
+    ads->ShowRewardedAd(); // the ad-offer panel's button; with no ad service the gate resumes at once
     EXPECT_EQ(door->keyName, "");
     EXPECT_EQ(player->collectableManager->Item(), nullptr);
     EXPECT_FALSE(key.Ready());
