@@ -26,7 +26,8 @@ std::string usage() {
            "  --dump-state FILE at exit, write the scenes and their objects as JSON to FILE\n"
            "  --new-game        start a new game once the boot scene is up\n"
            "  --continue        continue from the last checkpoint once the boot scene is up\n"
-           "  --level NAME      start a new game in level scene NAME (e.g. 3_Buzz) once the boot scene is up\n"
+           "  --level NAME      start a new game in level scene NAME (e.g. 3_Buzz) once the boot scene is "
+           "up\n"
            "  --ads MODE        the ad stand-in's mode: unavailable, rewarding, closedEarly or failsToShow\n"
            "                    (default: data/project/ads.json, else unavailable)\n"
            "  --help            show this text\n";
@@ -67,7 +68,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--ads") {
             ok = value(o.adMode);
             if (ok && !engine::platform::adModeNamed(o.adMode)) {
-                error = a + " takes unavailable, rewarding, closedEarly or failsToShow, not '" + o.adMode + "'";
+                error =
+                    a + " takes unavailable, rewarding, closedEarly or failsToShow, not '" + o.adMode + "'";
                 ok = false;
             }
         } else if (a == "--continue") {

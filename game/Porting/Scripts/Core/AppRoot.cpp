@@ -24,8 +24,8 @@ void AppRoot::Init() {
 }
 
 void AppRoot::RegisterServices() {
-    auto service = std::make_shared<Ads::Service::MediationAdsService>(_appEvents.get(),
-                                                                       Ads::AdsConfig::Load("AppRoot", _adsConfig));
+    auto service = std::make_shared<Ads::Service::MediationAdsService>(
+        _appEvents.get(), Ads::AdsConfig::Load("AppRoot", _adsConfig));
     _adsService = service;
     // A service registered before (by another root) is released here: it leaves the SDK's events.
     ServiceContext::Instance().RegisterSingle<Ads::Service::IAdsService>(std::move(service));

@@ -22,7 +22,9 @@ engine::EventToken ApplicationEvents::addApplicationQuitting(std::function<void(
                                                              const engine::Object* owner) {
     return ApplicationQuitting.add(std::move(handler), owner);
 }
-void ApplicationEvents::removeApplicationQuitting(engine::EventToken token) { ApplicationQuitting.remove(token); }
+void ApplicationEvents::removeApplicationQuitting(engine::EventToken token) {
+    ApplicationQuitting.remove(token);
+}
 
 void ApplicationEvents::onApplicationPause(bool paused) { ApplicationPauseChanged(paused); }
 void ApplicationEvents::onApplicationFocus(bool focused) { ApplicationFocusChanged(focused); }

@@ -14,9 +14,8 @@ Friends::Friends()
                               {"Online2PlayerGame", "In online 2 player match"}} {}
 
 void Friends::onEnable() {
-    sceneLoaded_ = engine::SceneManager::sceneLoaded().add([this](engine::Scene& s, engine::LoadSceneMode) {
-        OnSceneLoaded(s);
-    }, this);
+    sceneLoaded_ = engine::SceneManager::sceneLoaded().add(
+        [this](engine::Scene& s, engine::LoadSceneMode) { OnSceneLoaded(s); }, this);
 }
 
 void Friends::onDisable() { engine::SceneManager::sceneLoaded().remove(sceneLoaded_); }

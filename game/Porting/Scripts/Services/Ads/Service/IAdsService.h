@@ -30,7 +30,8 @@ public:
     virtual void Init() = 0;
     virtual void LoadInterstitial() = 0;
     virtual void LoadRewarded() = 0;
-    // Shows an ad at the placement (blank: the SDK's default); the result goes to onVideoFinished (may be empty).
+    // Shows an ad at the placement (blank: the SDK's default); the result goes to onVideoFinished (may be
+    // empty).
     virtual void ShowInterstitial(const std::string& placement, VideoFinished onVideoFinished) = 0;
     virtual engine::net::Task<AdViewResult> ShowInterstitialAsync(std::string placement) = 0;
     virtual void ShowRewardedVideo(const std::string& placement, VideoFinished onVideoFinished) = 0;

@@ -62,10 +62,12 @@ void MediationAdsService::Init() {
         _initialized = true;
     });
     keep(sdk.rewardedOpened, [this](const AdInfo& ad) { Raise(adStarted_, Rewarded, ad); });
-    keep(sdk.rewardedShowFailed, [this](const AdError&, const AdInfo&) { OnRewardedVideoFinished(AdViewResult::Unavailable); });
+    keep(sdk.rewardedShowFailed,
+         [this](const AdError&, const AdInfo&) { OnRewardedVideoFinished(AdViewResult::Unavailable); });
     keep(sdk.rewardedRewarded, [this](const AdInfo& ad) { OnRewarded(Rewarded, ad); });
     keep(sdk.interstitialOpened, [this](const AdInfo& ad) { Raise(adStarted_, Interstitial, ad); });
-    keep(sdk.interstitialShowFailed, [this](const AdError&, const AdInfo&) { OnInterstitialFinished(AdViewResult::Unavailable); });
+    keep(sdk.interstitialShowFailed,
+         [this](const AdError&, const AdInfo&) { OnInterstitialFinished(AdViewResult::Unavailable); });
     keep(sdk.interstitialShown, [this](const AdInfo& ad) { OnRewarded(Interstitial, ad); });
     // An ad closed before its reward would otherwise leave its request waiting for good.
     keep(sdk.rewardedClosed, [this](const AdInfo& ad) { OnClosed(Rewarded, ad); });
@@ -159,8 +161,8 @@ engine::net::Task<AdViewResult> MediationAdsService::ShowAsync(Kind kind, std::s
 }
 
 void MediationAdsService::Finish(Kind kind, AdViewResult result) {
-    log(std::string(kind == Rewarded ? "OnRewardVideoFinished" : "OnInterstitialFinished") + " with result -> " +
-        ToString(result));
+    log(std::string(kind == Rewarded ? "OnRewardVideoFinished" : "OnInterstitialFinished") +
+        " with result -> " + ToString(result));
     Pending& p = pending_[kind];
     // Cleared before the call: a callback may ask for the next ad.
     auto finished = std::exchange(p.finished, std::nullopt);
@@ -197,14 +199,16 @@ void MediationAdsService::OnClosed(Kind kind, const engine::platform::AdInfo& in
 void MediationAdsService::Release() {
     for (Kind kind : {Rewarded, Interstitial}) {
         Pending& p = pending_[kind];
-        if (auto source = std::exchange(p.finished, std::nullopt)) source->trySetResult(AdViewResult::Skipped);
+        if (auto source = std::exchange(p.finished, std::nullopt))
+            source->trySetResult(AdViewResult::Skipped);
         auto callback = std::exchange(p.callback, {});
         // At the engine's shutdown nobody is resumed: the game is going.
         if (callback && !Core::ServiceContext::Clearing()) callback(AdViewResult::Skipped);
     }
     for (auto& leave : unsubscribe_) leave();
     unsubscribe_.clear();
-    if (Core::IApplicationEvents* events = _appEvents.get()) events->removeApplicationPauseChanged(pauseToken_);
+    if (Core::IApplicationEvents* events = _appEvents.get())
+        events->removeApplicationPauseChanged(pauseToken_);
     network_ = nullptr;
 }
 

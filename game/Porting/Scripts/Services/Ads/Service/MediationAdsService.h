@@ -52,7 +52,7 @@ private:
     struct Pending {
         std::optional<engine::net::CompletionSource<AdViewResult>> finished;
         VideoFinished callback;
-        std::string placement; // of the last ad of this kind shown
+        std::string placement;    // of the last ad of this kind shown
         int rewardedUnclosed = 0; // ads rewarded (or shown successfully) whose close has not come
     };
 
