@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "engine/io/NumberText.h"
+#include "engine/platform/AdNetwork.h"
 
 #include <type_traits>
 
@@ -25,6 +26,10 @@ std::string usage() {
            "  --dump-state FILE at exit, write the scenes and their objects as JSON to FILE\n"
            "  --new-game        start a new game once the boot scene is up\n"
            "  --continue        continue from the last checkpoint once the boot scene is up\n"
+           "  --level NAME      start a new game in level scene NAME (e.g. 3_Buzz) once the boot scene is "
+           "up\n"
+           "  --ads MODE        the ad stand-in's mode: unavailable, rewarding, closedEarly or failsToShow\n"
+           "                    (default: data/project/ads.json, else unavailable)\n"
            "  --help            show this text\n";
 }
 
@@ -57,6 +62,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--new-game") {
             o.newGame = true;
+        } else if (a == "--level") {
+            ok = value(o.level);
+            o.newGame = true;
+        } else if (a == "--ads") {
+            ok = value(o.adMode);
+            if (ok && !engine::platform::adModeNamed(o.adMode)) {
+                error =
+                    a + " takes unavailable, rewarding, closedEarly or failsToShow, not '" + o.adMode + "'";
+                ok = false;
+            }
         } else if (a == "--continue") {
             o.continueGame = true;
         } else if (a == "--headless") {

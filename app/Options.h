@@ -26,6 +26,8 @@ struct Options {
     int stateHashEvery = 0; // 0: no state-hash lines
     std::string dumpStateFile;
     bool newGame = false;
+    std::string level;  // a new game that starts in this level scene (implies newGame)
+    std::string adMode; // the ad network stand-in's mode for this run; empty: data/project/ads.json
     bool continueGame = false;
     bool help = false;
 };

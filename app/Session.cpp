@@ -7,6 +7,7 @@
 #include "engine/data/Project.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/PlatformSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowPresenter.h"
 #include "game/Scripts/Managers/GameController.h"
@@ -28,6 +29,11 @@ int Session::start(std::string& error) {
     eo.fixedScreenHeight = options_.screenHeight;
     eo.network = !eo.headless && options_.replayFile.empty();
     engine_ = std::make_unique<engine::Engine>(eo);
+    if (!options_.adMode.empty()) {
+        engine::platform::AdSettings ads = engine::platform::ads().settings();
+        ads.mode = *engine::platform::adModeNamed(options_.adMode);
+        engine::platform::ads().configure(std::move(ads));
+    }
     if (!options_.screenshotFile.empty())
         engine::render::requestScreenshot(options_.screenshotFile,
                                           options_.screenshotFrame > 0
@@ -59,7 +65,10 @@ int Session::start(std::string& error) {
             error = "scene '" + scene + "' has no GameController to start the game with";
             return 1;
         }
-        if (options_.newGame)
+        if (!options_.level.empty()) {
+            gc->newGame();
+            gc->StartLoading(options_.level);
+        } else if (options_.newGame)
             gc->newGame();
         else
             gc->LoadLevel();

@@ -97,6 +97,7 @@ void PhysicsSystem::sync() { impl_->sync(); }
 
 void PhysicsSystem::hashState(StateHasher& hasher) const {
     for (const Body2D* body : impl_->bodies) {
+        if (!body) continue; // removed since the latest sync (none runs while the time scale is 0)
         hasher.add(body->gameObject().name());
         hasher.add(body->position());
         hasher.add(body->rotation());

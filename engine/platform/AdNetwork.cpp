@@ -92,6 +92,16 @@ void AdNetwork::deliver() {
     for (Due& d : ready) d.fire();
 }
 
+std::optional<AdMode> adModeNamed(std::string_view name) {
+    static const std::pair<const char*, AdMode> modes[] = {{"unavailable", AdMode::Unavailable},
+                                                           {"rewarding", AdMode::Rewarding},
+                                                           {"closedEarly", AdMode::ClosedEarly},
+                                                           {"failsToShow", AdMode::FailsToShow}};
+    for (const auto& [n, mode] : modes)
+        if (name == n) return mode;
+    return std::nullopt;
+}
+
 bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& error) {
     io::OrderedJson doc;
     if (!io::parseOrderedJson(jsonText, doc, error)) return false;
@@ -108,13 +118,8 @@ bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& e
         !io::readField(doc, "network", s.network, error) ||
         !io::readField(doc, "revenue", revenue, error, &hasRevenue))
         return false;
-    static const std::pair<const char*, AdMode> modes[] = {{"unavailable", AdMode::Unavailable},
-                                                           {"rewarding", AdMode::Rewarding},
-                                                           {"closedEarly", AdMode::ClosedEarly},
-                                                           {"failsToShow", AdMode::FailsToShow}};
-    auto it =
-        std::find_if(std::begin(modes), std::end(modes), [&](const auto& m) { return mode == m.first; });
-    if (it == std::end(modes)) {
+    const auto named = adModeNamed(mode);
+    if (!named) {
         error = "mode: unknown mode '" + mode + "'";
         return false;
     }
@@ -122,7 +127,7 @@ bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& e
         error = "showSeconds: negative";
         return false;
     }
-    s.mode = it->second;
+    s.mode = *named;
     if (hasRevenue) s.revenue = revenue;
     out = std::move(s);
     return true;

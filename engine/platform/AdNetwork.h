@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::platform {
@@ -95,6 +96,9 @@ private:
     bool showing_ = false;
     bool paused_ = false;
 };
+
+// The mode of an ads.json "mode" name, or none for an unknown name.
+std::optional<AdMode> adModeNamed(std::string_view name);
 
 // Reads an ads.json document into settings; false with `error` naming the field when a value is wrong.
 bool readAdSettings(const std::string& jsonText, AdSettings& out, std::string& error);

@@ -160,7 +160,7 @@ void GameController::charActuallyDone(engine::AsyncOperation& op) {
 
 void GameController::nextLevel(bool fromAdsManager) {
     if (!fromAdsManager) {
-        if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+        if (Porting::AdsManager* ads = Porting::AdsManager::GateForActiveScene()) {
             ads->OpenShowAdPanel(this);
             return;
         }

@@ -16,7 +16,7 @@ void LevelChanger::onTriggerEnter(engine::physics::Collider2D& other) {
     PlayerController* player = other.gameObject().getComponent<PlayerController>();
     if (!player) return;
     pc = player;
-    if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+    if (Porting::AdsManager* ads = Porting::AdsManager::GateForActiveScene()) {
         ads->OpenShowAdPanel(this);
         return;
     }

@@ -35,7 +35,7 @@ void LevelChangerDoor::InteractWith(ICharacterController* character) {
         hand->DeleteItem();
     }
     if (!doonce) return;
-    if (Ads::AdsManager* ads = Ads::AdsManager::GateForActiveScene()) {
+    if (Porting::AdsManager* ads = Porting::AdsManager::GateForActiveScene()) {
         ads->OpenShowAdPanel(this);
         return;
     }

@@ -37,7 +37,7 @@ protected:
                                {"door_locked", AudioEvent("event:/SFX/Doors/door_locked")}};
         global.setActive(true);
         cam = &GameObject::create("Cam").addComponent<CamManager>();
-        ads = &GameObject::create("Ads").addComponent<Ads::AdsManager>();
+        ads = &GameObject::create("Ads").addComponent<Porting::AdsManager>();
         GameObject& p = GameObject::create("Player");
         p.setTag("Player");
         player = &p.addComponent<PlayerController>();
@@ -60,7 +60,7 @@ protected:
         return names;
     }
     CamManager* cam = nullptr;
-    Ads::AdsManager* ads = nullptr;
+    Porting::AdsManager* ads = nullptr;
     PlayerController* player = nullptr;
     physics::BoxCollider2D* playerCollider = nullptr;
     LevelChangerDoor* door = nullptr;
@@ -82,6 +82,7 @@ TEST_F(LevelExits, ADoorConsumesItsKeyOnceAndAfterTeleportDoesNothing) {
     player->collectableManager->item = &key.gameObject();
     door->keyName = "Key1";
     door->InteractWith(player);
+    ads->ShowRewardedAd(); // the ad-offer panel's button; with no ad service the gate resumes at once
     EXPECT_EQ(door->keyName, "");
     EXPECT_EQ(player->collectableManager->Item(), nullptr);
     EXPECT_FALSE(key.Ready());

@@ -4,13 +4,33 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Time.h"
+#include "game/Porting/Scripts/Core/ServiceContext.h"
+#include "game/Porting/Scripts/Services/Ads/Service/IAdsService.h"
 #include "game/Scripts/Managers/GameController.h"
 #include "game/Scripts/Special/LevelChanger.h"
 #include "game/Scripts/Special/LevelChangerDoor.h"
 
-namespace Ads {
+namespace Porting {
 
 ENGINE_REGISTER(AdsManager)
+ENGINE_METHODS(AdsManager, ShowRewardedAd, AdShowed)
+
+engine::Ref<AdsManager> AdsManager::instance_;
+
+AdsManager* AdsManager::Instance() { return instance_.get(); }
+
+Ads::Service::IAdsService* AdsManager::AdsService() {
+    Core::ServiceContext::Instance();
+    return Core::ServiceContext::Implementation<Ads::Service::IAdsService>::Service.get();
+}
+
+void AdsManager::awake() {
+    if (instance_ && instance_.get() != this) {
+        engine::destroy(gameObject());
+        return;
+    }
+    instance_ = this;
+}
 
 AdsManager* AdsManager::GateForActiveScene() {
     engine::Scene* active = engine::SceneManager::activeScene();
@@ -27,34 +47,44 @@ void AdsManager::open() {
 void AdsManager::OpenShowAdPanel(Veskal::LevelChanger* lc) {
     open();
     levelChangeComponent = lc;
-    AdShowed();
 }
 
 void AdsManager::OpenShowAdPanel(Veskal::LevelChangerDoor* lc) {
     open();
     levelChangeDoor = lc;
-    AdShowed();
 }
 
 void AdsManager::OpenShowAdPanel(Veskal::GameController* lc) {
     open();
     gameController = lc;
     engine::Time::setTimeScale(1);
-    AdShowed();
+}
+
+void AdsManager::ShowRewardedAd() {
+    Ads::Service::IAdsService* service = AdsService();
+    if (!service) {
+        engine::Log::warning("[AdsManager] no ad service is registered; the offer ends as unavailable.");
+        AdShowed();
+        return;
+    }
+    engine::Ref<AdsManager> self(this);
+    service->ShowRewardedVideo(rewardedId, [self](Ads::Service::AdViewResult) {
+        if (AdsManager* gate = self.get()) gate->AdShowed();
+    });
 }
 
 void AdsManager::AdShowed() {
     if (engine::GameObject* p = panel.get()) p->setActive(false);
-    // Taken out first: a requester may open the gate again from its callback.
-    auto exit = levelChangeComponent;
-    auto door = levelChangeDoor;
-    auto gc = gameController;
-    levelChangeComponent.reset();
-    levelChangeDoor.reset();
-    gameController.reset();
-    if (exit) exit->ToNext(true);
-    if (door) door->Teleport(true);
-    if (gc) gc->nextLevel(true);
+    // Taken out first: the resumed requester may open the gate again.
+    auto exit = std::exchange(levelChangeComponent, {});
+    auto door = std::exchange(levelChangeDoor, {});
+    auto gc = std::exchange(gameController, {});
+    if (Veskal::LevelChanger* e = exit.get())
+        e->ToNext(true);
+    else if (Veskal::LevelChangerDoor* d = door.get())
+        d->Teleport(true);
+    else if (Veskal::GameController* g = gc.get())
+        g->nextLevel(true);
 }
 
-} // namespace Ads
+} // namespace Porting
