@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Objects.h"
+#include "engine/core/StateHash.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -314,6 +315,24 @@ TEST_F(Bodies, SceneFilesPlaceBodiesAndColliders) {
                 1e-3)
         << "the edge's first segment";
     EXPECT_EQ(Physics2D::overlapPoint({5, 1.4f})->name(), "Zone");
+}
+
+} // namespace
+
+namespace {
+
+using FrozenWorld = physicstest::PhysicsTest;
+
+TEST_F(FrozenWorld, TheStateHashPassesOverABodyRemovedWhileTimeStandsStill) {
+    // A level change freezes the time scale; objects go before any physics step catches up.
+    GameObject& a = box("A", {0, 0}, BodyType::Dynamic);
+    box("B", {3, 0}, BodyType::Dynamic);
+    frames(2);
+    Time::setTimeScale(0);
+    const std::uint64_t before = stateHash(engine());
+    destroyImmediate(a);
+    frames(1);
+    EXPECT_NE(stateHash(engine()), before) << "B alone is hashed";
 }
 
 } // namespace
