@@ -237,7 +237,8 @@ TEST_F(Bank, BANKFollowsTheRobberyAndFallsBackFifteenSecondsAfterTheBomb) {
     };
     for (const auto& row : table) {
         until(row.at);
-        if (row.report) (c->*row.report)();
+        L8& controller = *c;
+        if (row.report) (controller.*row.report)();
         EXPECT_EQ(sent("BANK"), row.bank) << row.what << " at " << row.at << " s";
     }
 }

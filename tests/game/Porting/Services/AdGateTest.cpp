@@ -126,11 +126,14 @@ TEST_F(AdGate, TwoRequestersMakeOneLevelChangeTheExitsFirst) {
     gc->nextLevel(false);
     exit->onTriggerEnter(*playerCollider);
     gate->ShowRewardedAd();
+    // Looked at as the level change starts, before the next scene replaces this one and its gate.
+    for (int i = 0; i < 100 && gc->currentscene.empty(); ++i) frames(1);
+    EXPECT_EQ(gc->currentscene, "4_Tube");
+    EXPECT_FALSE(gate->gameController) << "nothing is left waiting";
+    EXPECT_TRUE(exit->tried);
     frames(60);
     EXPECT_EQ(gc->currentscene, "4_Tube");
     EXPECT_EQ(gc->currentlevel, 3) << "the game controller's request is forgotten";
-    EXPECT_FALSE(gate->gameController) << "nothing is left waiting";
-    EXPECT_TRUE(exit->tried);
 }
 
 TEST_F(AdGate, TheFirstGateOfAScenePairStaysTheInstance) {
