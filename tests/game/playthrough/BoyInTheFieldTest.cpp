@@ -21,6 +21,7 @@
 #include "game/Scripts/Other/Checkpoint.h"
 #include "game/Scripts/Player/PlayerController.h"
 #include "game/Scripts/_Music/FootstepController.h"
+#include "game/Scripts/_Music/Music_Controller.h"
 
 #include <functional>
 #include <string>
@@ -144,6 +145,13 @@ TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint)
         EXPECT_TRUE(boy().IsGrounded()) << "on top of ledge " << ledge;
         EXPECT_NEAR(y(), groundY + 1.6f * ledge, 0.1f) << "on top of ledge " << ledge;
     }
+
+    // The tower is a music zone of its own.
+    Music_Controller* music = findObjectOfType<Music_Controller>();
+    ASSERT_NE(music, nullptr);
+    float zone = -1;
+    music->getTrack(0)->instance.getParameter("ZONE", &zone);
+    EXPECT_EQ(zone, 1.0f) << "the music follows him into the tower's zone";
 
     // Off the top: a fall of 6.4 units lands at more than 10 units per second.
     ASSERT_TRUE(runUntil([&] { return boy().IsDead(); }, 600));
