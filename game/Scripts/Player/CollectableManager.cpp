@@ -88,9 +88,8 @@ void CollectableManager::lateUpdate() {
     engine::GameObject* g = item.get();
     const engine::Transform* h = hand.get();
     if (!g || !h) return;
-    float angle = std::fmod(h->eulerZ(), 360.0f);
-    if (angle < 0) angle += 360.0f;
-    g->transform().setEulerZ(angle + 180.0f);
+    // The hand's angle already lies in 0 to 360.
+    g->transform().setEulerZ(h->eulerZ() + 180.0f);
     const engine::Vector3 s = h->localScale();
     g->transform().setLocalScale({s.x / scly, s.y / scly, s.z});
 }

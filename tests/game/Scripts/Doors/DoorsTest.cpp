@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Math.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Body2D.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -213,7 +214,7 @@ TEST_F(Doors, TheLeverIsMountedNotReadyTurnsAndThenTheDoorIsOpen) {
     EXPECT_TRUE(on<anim::Animator>("Door Anim")->getBool("Opened"));
     const float mountedAt = lever->transform().localEulerZ();
     frames(Fps / 2);
-    EXPECT_NEAR(std::fmod(lever->transform().localEulerZ() - mountedAt + 360, 360.0f), 45, 3)
+    EXPECT_NEAR(math::repeat(lever->transform().localEulerZ() - mountedAt, 360.0f), 45, 3)
         << "90 degrees a second";
     EXPECT_TRUE(on<physics::BoxCollider2D>("Bar")->enabled());
     frames(Fps / 2 + 2);
