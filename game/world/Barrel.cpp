@@ -23,21 +23,6 @@ namespace {
 constexpr const char* PushPose = "push_nolamp";
 constexpr const char* PullPose = "pull_nolamp";
 
-// Loops `pose` on the front skeleton's track 0 now: from the current track time when keepTime is set
-// (nothing then when it already shows), else from 0. The poses are the no-lamp variants themselves, so
-// they go to the skeleton as they are (the boy's SetAnim would add "_nolamp" once more); the controller
-// is told the pose shows, so the boy's own next request after the push takes over from it.
-void ShowPose(BaseAnimationControllerSkeleton& front, const std::string& pose, bool keepTime) {
-    engine::anim::SkeletonAnimation* skel = front.skeleton();
-    engine::anim::AnimationState* state = skel ? skel->state() : nullptr;
-    if (!state) return;
-    const engine::anim::TrackEntry* shown = state->current(0);
-    if (keepTime && shown && shown->animationName() == pose) return;
-    SkeletonTrack::Start(state, pose, true, keepTime && shown ? shown->trackTime() : 0);
-    front.currentState = pose;
-    front.nextState.clear();
-}
-
 // Subscribes to or leaves the game manager's forced-return event once the manager has one.
 template <class Manager>
 void Listen(Manager& gm, Barrel& barrel, bool listen) {
@@ -52,6 +37,17 @@ void Listen(Manager& gm, Barrel& barrel, bool listen) {
 bool InPresent(const engine::Transform& t) { return t.position().y >= 0; }
 
 } // namespace
+
+void Barrel::ShowPose(BaseAnimationControllerSkeleton& front, const std::string& pose, bool keepTime) {
+    engine::anim::SkeletonAnimation* skel = front.skeleton();
+    engine::anim::AnimationState* state = skel ? skel->state() : nullptr;
+    if (!state) return;
+    const engine::anim::TrackEntry* shown = state->current(0);
+    if (keepTime && shown && shown->animationName() == pose) return;
+    SkeletonTrack::Start(state, pose, true, keepTime && shown ? shown->trackTime() : 0);
+    front.currentState = pose;
+    front.nextState.clear();
+}
 
 void Barrel::awake() {
     if (!rf) rf = getComponent<RailFollower>();
@@ -123,10 +119,15 @@ void Barrel::Push() {
         SetFree();
         return;
     }
-    boy->SetDir(left ? Direction::Right : Direction::Left);
-    InputManager* input = boy->inputManager.get();
-    BaseAnimationControllerSkeleton* front = boy->animFront.get();
-    RailFollower* rail = rf.get();
+    Steer(*boy, rf.get(), left, lasttimepush);
+    if (engine::physics::Body2D* body = rb.get()) RollingSound::Follow(soundEvent, body->velocity().x);
+    if (InputManager* input = boy->inputManager.get(); input && input->isInteracting) SetFree();
+}
+
+void Barrel::Steer(PlayerController& boy, RailFollower* rail, bool left, bool& lasttimepush) {
+    boy.SetDir(left ? Direction::Right : Direction::Left);
+    InputManager* input = boy.inputManager.get();
+    BaseAnimationControllerSkeleton* front = boy.animFront.get();
     auto goes = [input](Direction d) { return input && (input->Goes(d) || input->Runs(d)); };
     auto run = [front](bool moved) {
         if (front) front->SetSpeed(moved ? 1 : 0);
@@ -148,8 +149,6 @@ void Barrel::Push() {
         run(false);
         if (rail) rail->Stop();
     }
-    if (engine::physics::Body2D* body = rb.get()) RollingSound::Follow(soundEvent, body->velocity().x);
-    if (input && input->isInteracting) SetFree();
 }
 
 void Barrel::SetFree() {

@@ -19,6 +19,7 @@ class Body2D;
 
 namespace Veskal {
 
+class BaseAnimationControllerSkeleton;
 class PlayerController;
 class RailFollower;
 
@@ -61,6 +62,16 @@ class Barrel : public LevelObject, public IInteractable {
     void SetFree();
     // The forced return from the past: lets go as SetFree does.
     void OnTPBack();
+
+    // Loops `pose` on the front skeleton's track 0 now: from the current track time when keepTime is set
+    // (nothing then when it already shows), else from 0. The poses are the no-lamp variants themselves,
+    // so they go to the skeleton as they are (the boy's SetAnim would add "_nolamp" once more); the
+    // controller is told the pose shows, so the boy's own next request takes over from it.
+    static void ShowPose(BaseAnimationControllerSkeleton& front, const std::string& pose, bool keepTime);
+    // One frame of a held boy moving his load along the rail by the stick: he faces by `left`, his push
+    // or pull pose keeps its time when it changes, plays while the rail moves and freezes at its end or
+    // with the stick at rest (the rail then stops). Shared by the rail objects the boy pushes.
+    static void Steer(PlayerController& boy, RailFollower* rail, bool left, bool& lasttimepush);
 
 private:
     // The boy has reached the margin: he takes hold.
