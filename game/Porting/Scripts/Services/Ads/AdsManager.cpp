@@ -33,9 +33,8 @@ void AdsManager::awake() {
 }
 
 AdsManager* AdsManager::GateForActiveScene() {
-    // By the game's level rather than the scene's name, so a test level played as the first one has none.
-    const Veskal::GameController* gc = engine::findObjectOfType<Veskal::GameController>();
-    if (gc && gc->getCurrentLevel() == Veskal::GameController::FirstLevel) return nullptr;
+    engine::Scene* active = engine::SceneManager::activeScene();
+    if (active && active->name() == "2_Field") return nullptr;
     AdsManager* ads = engine::findObjectOfType<AdsManager>();
     if (!ads) engine::Log::warning("[AdsManager] no AdsManager in this scene; the level changes without it.");
     return ads;

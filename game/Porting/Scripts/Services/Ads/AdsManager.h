@@ -48,8 +48,8 @@ class AdsManager : public engine::Component {
     // Ends the gate: closes the panel and resumes the first remembered requester.
     void AdShowed();
 
-    // The gate a level change of the active scene passes: null in the first level ("2_Field"), which
-    // has none, and (with one warning) in a scene that holds no AdsManager.
+    // The gate a level change of the active scene passes: null in "2_Field", which has none, and
+    // (with one warning) in a scene that holds no AdsManager.
     static AdsManager* GateForActiveScene();
 
 private:
