@@ -14,6 +14,8 @@ std::string usage() {
            "  --frames N        stop after N frames\n"
            "  --scene NAME      start in scene NAME instead of the boot scene\n"
            "  --data DIR        the game's data folder (default: data)\n"
+           "  --scenes DIR      a folder of extra scene files, read before the data folder's scenes\n"
+           "                    (the tests' levels)\n"
            "  --user-dir DIR    the user data root (saves, settings, log)\n"
            "  --seed N          seed of the random generator\n"
            "  --log FILE        write the log to FILE\n"
@@ -97,6 +99,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             ok = value(o.scene);
         } else if (a == "--data") {
             ok = value(o.dataDir);
+        } else if (a == "--scenes") {
+            ok = value(o.scenesDir);
         } else if (a == "--user-dir") {
             ok = value(o.userDir);
         } else if (a == "--screenshot") {

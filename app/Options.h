@@ -18,6 +18,7 @@ struct Options {
     int frames = -1; // -1: until the game quits
     std::string scene;
     std::string dataDir = "data";
+    std::string scenesDir; // a folder of extra scenes read before <dataDir>/scenes (test levels)
     std::string userDir;
     std::string logFile;
     std::uint32_t seed = 0;

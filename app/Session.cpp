@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/StateHash.h"
+#include "engine/data/FileSceneSource.h"
 #include "engine/data/Project.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/Files.h"
 #include "engine/platform/PlatformSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WindowPresenter.h"
@@ -28,7 +30,13 @@ int Session::start(std::string& error) {
     eo.fixedScreenWidth = options_.screenWidth;
     eo.fixedScreenHeight = options_.screenHeight;
     eo.network = !eo.headless && options_.replayFile.empty();
+    if (!options_.scenesDir.empty() && !engine::io::isDirectory(options_.scenesDir)) {
+        error = "--scenes: '" + options_.scenesDir + "' is not a folder";
+        return 2;
+    }
     engine_ = std::make_unique<engine::Engine>(eo);
+    if (!options_.scenesDir.empty())
+        engine_->scenes().setSource(std::make_unique<engine::data::FileSceneSource>(options_.scenesDir));
     if (!options_.adMode.empty()) {
         engine::platform::AdSettings ads = engine::platform::ads().settings();
         ads.mode = *engine::platform::adModeNamed(options_.adMode);

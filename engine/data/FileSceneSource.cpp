@@ -12,11 +12,6 @@
 namespace engine::data {
 namespace {
 
-// The scene's file; empty (with one warning) for a name that would leave the scenes folder.
-std::string scenePath(std::string_view name) {
-    return io::assetPath("SceneManager", "scenes", name, ".json").value_or("");
-}
-
 // Logs the one line of a scene that cannot be read; false when the file is missing.
 bool present(std::string_view name, const std::string& path) {
     if (path.empty()) return false;
@@ -48,12 +43,33 @@ private:
 
 } // namespace
 
-bool FileSceneSource::exists(std::string_view name) const { return present(name, scenePath(name)); }
+FileSceneSource::FileSceneSource(std::string extraFolder) : extraFolder_(std::move(extraFolder)) {}
+
+std::string FileSceneSource::scenePath(std::string_view name, bool& extra) const {
+    std::optional<std::string> path = io::assetPath("SceneManager", "scenes", name, ".json");
+    extra = false;
+    if (!path) return "";
+    if (!extraFolder_.empty()) {
+        std::string inExtra = io::join(extraFolder_, std::string(name) + ".json");
+        if (io::exists(inExtra)) {
+            extra = true;
+            return inExtra;
+        }
+    }
+    return *path;
+}
+
+bool FileSceneSource::exists(std::string_view name) const {
+    bool extra = false;
+    return present(name, scenePath(name, extra));
+}
 
 std::shared_ptr<const SceneContent> FileSceneSource::read(std::string_view name) const {
-    const std::string path = scenePath(name);
+    bool extra = false;
+    const std::string path = scenePath(name, extra);
     if (!present(name, path)) return nullptr;
-    auto content = std::make_shared<FileContent>("scenes/" + std::string(name) + ".json");
+    // A data scene is named as the data files name it; an extra one by its path, which says where it is.
+    auto content = std::make_shared<FileContent>(extra ? path : "scenes/" + std::string(name) + ".json");
     std::string error;
     if (!parseFile(path, content->doc, error)) {
         Log::error(error);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/StateHash.h"
 #include "engine/core/Transform.h"
 #include "engine/data/StateDump.h"
@@ -32,14 +33,21 @@ ENGINE_REGISTER(DumpProbe)
 
 namespace {
 
-// A new game from a fresh user folder, run headless as the program runs it.
+// A new game in the first level's test bed from a fresh user folder, run headless as the program runs it.
 class GameRun {
 public:
     explicit GameRun(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--new-game", "--headless",
-                                         "--user-dir", user_.path(),
-                                         "--log",      user_.path() + "/timelamp.log",
-                                         "--data",     testsupport::repoData()};
+        std::vector<std::string> args = {"--scenes",
+                                         testsupport::testScenes(),
+                                         "--level",
+                                         "T_Field",
+                                         "--headless",
+                                         "--user-dir",
+                                         user_.path(),
+                                         "--log",
+                                         user_.path() + "/timelamp.log",
+                                         "--data",
+                                         testsupport::repoData()};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string error;
         auto options = app::parseOptions(args, error);
@@ -132,7 +140,7 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     EXPECT_EQ(dump["frame"], 60);
     std::vector<std::string> scenes;
     for (const auto& s : dump["scenes"]) scenes.push_back(s["name"]);
-    EXPECT_THAT(scenes, ::testing::ElementsAre("KeptAcrossLoads", "2_Field", "Character"));
+    EXPECT_THAT(scenes, ::testing::ElementsAre("KeptAcrossLoads", "T_Field", "Character"));
 
     auto object = [&](const std::string& scene, const std::string& path) {
         for (const auto& s : dump["scenes"])
@@ -145,7 +153,7 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     ASSERT_TRUE(feet.is_object()) << "children by their path of names";
     EXPECT_FLOAT_EQ(feet["position"]["y"].get<float>(), player->transform().position().y - 0.8f)
         << "world positions";
-    EXPECT_EQ(object("2_Field", "LevelExit")["active"], false) << "inactive objects are listed too";
+    EXPECT_EQ(object("T_Field", "LevelExit")["active"], false) << "inactive objects are listed too";
 
     const nlohmann::json components = object("Character", "Player")["components"];
     auto component = [&](const std::string& type) {
@@ -156,7 +164,7 @@ TEST(StateDump, WritesTheScenesTheirObjectsAndTheReflectedFieldsAtTheEnd) {
     EXPECT_TRUE(component("Transform").is_null()) << "the transform is the position";
     EXPECT_EQ(component("Body2D")["fields"]["mass"], 1.0) << "fields through the reflection table";
     const nlohmann::json refs = component("DumpProbe")["fields"];
-    EXPECT_EQ(refs["target"], (nlohmann::json{{"scene", "2_Field"}, {"object", "Checkpoint"}}));
+    EXPECT_EQ(refs["target"], (nlohmann::json{{"scene", "T_Field"}, {"object", "Checkpoint"}}));
     EXPECT_EQ(refs["place"],
               (nlohmann::json{{"scene", "Character"}, {"object", "Player"}, {"component", "Transform"}}));
     EXPECT_TRUE(refs["nothing"].is_null());
@@ -180,6 +188,33 @@ TEST(StateDump, TheProgramWritesItAtExitAndRefusesAPlaceItCannotWrite) {
     EXPECT_FALSE(bad.session().finish());
     EXPECT_EQ(log.count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.contains("[StateDump] " + dir.path() + "/missing/folder/state.json cannot be written"));
+}
+
+TEST(Options, ScenesNamesAFolderReadBeforeTheDataScenesAndAMissingOneIsRefused) {
+    // The folder's scene is read in place of the data scene of that name; the others still load.
+    testsupport::TempDir scenes;
+    ASSERT_TRUE(io::writeTextAtomic(scenes.path() + "/Boot.json",
+                                    R"({"objects":[{"id":1,"name":"Stand-in","components":[]}]})"));
+    std::string error;
+    auto options = app::parseOptions(
+        {"--scenes", scenes.path(), "--headless", "--data", testsupport::repoData(), "--frames", "1"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->scenesDir, scenes.path());
+    {
+        testsupport::TempDir user;
+        options->userDir = user.path();
+        app::Session run(*options);
+        ASSERT_EQ(run.start(error), 0) << error;
+        EXPECT_NE(find("Stand-in"), nullptr) << "the folder's Boot";
+        EXPECT_NE(SceneManager::loadScene("Menu"), nullptr) << "data/scenes behind it";
+    }
+
+    options->scenesDir = scenes.path() + "/missing";
+    app::Session missing(*options);
+    EXPECT_EQ(missing.start(error), 2);
+    EXPECT_EQ(error, "--scenes: '" + scenes.path() + "/missing' is not a folder");
+    EXPECT_FALSE(app::parseOptions({"--scenes"}, error));
+    EXPECT_EQ(error, "option --scenes needs a value");
 }
 
 TEST(Options, StateHashAndDumpStateTakeTheirValues) {

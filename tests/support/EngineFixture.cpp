@@ -1,5 +1,10 @@
 #include "support/EngineFixture.h"
 
+#include "engine/core/Objects.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/FileSceneSource.h"
+#include "game/Scripts/Managers/GameController.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +28,18 @@ TempDir::~TempDir() {
 std::string repoData() { return std::string(TIMELAMP_SOURCE_DIR) + "/data"; }
 
 std::string testPath(const std::string& relative) { return std::string(TIMELAMP_TEST_DIR) + "/" + relative; }
+
+std::string testScenes() { return std::string(TIMELAMP_SOURCE_DIR) + "/tests/replays/scenes"; }
+
+bool startTestBed(engine::Engine& engine) {
+    engine.scenes().setSource(std::make_unique<engine::data::FileSceneSource>(testScenes()));
+    if (!engine::SceneManager::loadScene("Boot")) return false;
+    auto* gc = engine::findObjectOfType<Veskal::GameController>();
+    if (!gc) return false;
+    gc->newGame();
+    gc->StartLoading("T_Field");
+    return true;
+}
 
 EngineTest::EngineTest(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 

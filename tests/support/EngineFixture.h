@@ -25,6 +25,12 @@ private:
 std::string repoData();
 // A folder under the calling test program's source folder (e.g. "fixtures/data").
 std::string testPath(const std::string& relative);
+// The tests' own scenes (tests/replays/scenes: "T_Field", the first level's test bed), which the
+// replays read through the program's --scenes.
+std::string testScenes();
+// Reads testScenes() before data/scenes, loads "Boot" and starts a new game in "T_Field", as
+// `--scenes tests/replays/scenes --level T_Field` does; false when that cannot start.
+bool startTestBed(engine::Engine& engine);
 
 class EngineTest : public ::testing::Test {
 protected:

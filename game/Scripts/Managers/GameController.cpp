@@ -50,7 +50,8 @@ void GameController::StartLoading(const std::string& scene) {
 
 void GameController::newGame() {
     newgame = true;
-    StartLoading("2_Field");
+    currentlevel = FirstLevel;
+    StartLoading(_levels[FirstLevel]);
 }
 
 void GameController::LoadLevel() {

@@ -30,6 +30,9 @@ class GameController : public engine::Component {
     bool firststart = true;
     engine::Ref<engine::Component> uic;
 
+    // The table's index of the level a new game starts in.
+    static constexpr int FirstLevel = 1;
+
     GameController();
 
     void awake() override;
@@ -37,6 +40,8 @@ class GameController : public engine::Component {
 
     // Requests a change to `scene`; "" reloads the current target from its checkpoint.
     void StartLoading(const std::string& scene);
+    // Starts the first level; the game is at that level from here on, so a scene loaded in its place
+    // (a test level outside the table) plays as the first level.
     void newGame();
     // The menu's continue entry: the level of "last", else the settings' highest level.
     void LoadLevel();

@@ -1,4 +1,4 @@
-// The boy in the first level's grey box, driven by the stick and the jump button only: he walks,
+// The boy in the first level's test bed (T_Field), driven by the stick and the jump button only: he walks,
 // runs, pushes the crate through the dialogue's trigger and the checkpoint, jumps and lands, climbs
 // the four ledges of the tower, dies from the fall off its top and comes back at the checkpoint.
 // Every move goes through the physics; nothing is placed by the test.
@@ -42,7 +42,7 @@ protected:
             [&] {
                 Scene* s = SceneManager::activeScene();
                 GameController* gc = findObjectOfType<GameController>();
-                return s && s->name() == "2_Field" && SceneManager::isLoaded("Character") && gc &&
+                return s && s->name() == "T_Field" && SceneManager::isLoaded("Character") && gc &&
                        !gc->prepare && !gc->loading && findObjectOfType<PlayerController>();
             },
             600);
@@ -66,8 +66,7 @@ protected:
 };
 
 TEST_F(BoyInTheField, WalksRunsPushesJumpsClimbsDiesAndComesBackAtTheCheckpoint) {
-    ASSERT_TRUE(SceneManager::loadScene("Boot"));
-    findObjectOfType<GameController>()->newGame();
+    ASSERT_TRUE(testsupport::startTestBed(engine()));
     ASSERT_TRUE(inField());
     frames(30);
     ASSERT_TRUE(boy().IsGrounded()) << "he stands on the ground at the spawn point";

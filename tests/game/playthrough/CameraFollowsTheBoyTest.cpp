@@ -1,4 +1,4 @@
-// The camera rig in the first level's grey box: the boy, driven by the stick, walks right from the
+// The camera rig in the first level's test bed (T_Field): the boy, driven by the stick, walks right from the
 // spawn point, and the present camera follows him inside the limits of the zone it is in.
 
 #include "support/EngineFixture.h"
@@ -20,14 +20,13 @@ namespace {
 class CameraInTheField : public testsupport::EngineTest {};
 
 TEST_F(CameraInTheField, ThePresentCameraFollowsTheBoyInsideTheZoneLimits) {
-    ASSERT_TRUE(SceneManager::loadScene("Boot"));
-    findObjectOfType<GameController>()->newGame();
+    ASSERT_TRUE(testsupport::startTestBed(engine()));
     PlayerController* boy = nullptr;
     for (int i = 0; i < 600 && !boy; ++i) {
         engine().step();
         const Scene* s = SceneManager::activeScene();
         const GameController* gc = findObjectOfType<GameController>();
-        if (s && s->name() == "2_Field" && SceneManager::isLoaded("Character") && gc && !gc->prepare &&
+        if (s && s->name() == "T_Field" && SceneManager::isLoaded("Character") && gc && !gc->prepare &&
             !gc->loading)
             boy = findObjectOfType<PlayerController>();
     }

@@ -1,4 +1,5 @@
-// Playthroughs of the first level's grey box from the input recordings tests/replays/2_Field.<name>.rec:
+// Playthroughs of the first level's test bed (tests/replays/scenes/T_Field.json, started with --scenes
+// and --level T_Field) from the input recordings tests/replays/T_Field.<name>.rec:
 // each recording runs through app::Session as the program runs it (the replay test checks its state
 // hashes), and the test stops at chosen frames (or at the frame something happens) to check what the
 // recorded input did. The run steps 90 frames a second.
@@ -35,9 +36,9 @@ namespace {
 
 class FieldScenario : public ::testing::Test {
 protected:
-    // Starts the run of tests/replays/2_Field.<scenario>.rec from a fresh user folder.
+    // Starts the run of tests/replays/T_Field.<scenario>.rec from a fresh user folder.
     void play(const std::string& scenario) {
-        const std::string path = testsupport::replayPath("2_Field." + scenario + ".rec");
+        const std::string path = testsupport::replayPath("T_Field." + scenario + ".rec");
         std::string error;
         ASSERT_TRUE(testsupport::readReplayHeader(path, header_, error)) << path << ": " << error;
         const auto options =
@@ -63,14 +64,14 @@ protected:
         to(header_.frames);
         EXPECT_TRUE(session_->done());
         ASSERT_NE(SceneManager::activeScene(), nullptr);
-        EXPECT_EQ(SceneManager::activeScene()->name(), "2_Field");
+        EXPECT_EQ(SceneManager::activeScene()->name(), "T_Field");
     }
 
     // The level is up with the boy in it (also after a reload).
     bool inField() {
         Scene* s = SceneManager::activeScene();
         GameController* gc = findObjectOfType<GameController>();
-        return s && s->name() == "2_Field" && gc && !gc->prepare && !gc->loading &&
+        return s && s->name() == "T_Field" && gc && !gc->prepare && !gc->loading &&
                findObjectOfType<PlayerController>() && findObjectOfType<GameManager>();
     }
     PlayerController& boy() { return *findObjectOfType<PlayerController>(); }

@@ -1,5 +1,5 @@
-// The grey-box levels end to end: boot, a new game, the player in the first level, its checkpoint
-// trigger and its exit, as the physics delivers them.
+// The grey-box levels end to end: boot, a new game, the player in the first level's test bed (T_Field), its
+// checkpoint trigger and its exit, as the physics delivers them.
 
 #include "support/EngineFixture.h"
 
@@ -38,9 +38,8 @@ protected:
 };
 
 TEST_F(GreyBox, ThePlayerTakesTheCheckpointAndLeavesByTheExit) {
-    ASSERT_TRUE(SceneManager::loadScene("Boot"));
-    findObjectOfType<GameController>()->newGame();
-    ASSERT_TRUE(inLevel("2_Field"));
+    ASSERT_TRUE(testsupport::startTestBed(engine()));
+    ASSERT_TRUE(inLevel("T_Field"));
     frames(30); // the player lands on the ground
     PlayerController* player = findObjectOfType<PlayerController>();
     EXPECT_NEAR(player->Position().y, 1.8f, 0.05f) << "standing on the present's ground";
@@ -51,7 +50,7 @@ TEST_F(GreyBox, ThePlayerTakesTheCheckpointAndLeavesByTheExit) {
     player->SetPosition({10, 1.8f, 0});
     frames(3);
     EXPECT_TRUE(cp->done) << "the trigger saw the player";
-    EXPECT_THAT(records("2_Field"), ::testing::HasSubstr(R"(\"x\":10.0)")) << "a checkpoint where he stood";
+    EXPECT_THAT(records("T_Field"), ::testing::HasSubstr(R"(\"x\":10.0)")) << "a checkpoint where he stood";
 
     player->SetPosition({40, 1.8f, 0});
     ASSERT_TRUE(inLevel("3_Buzz")) << "the exit of the first level leads to the second, without the ad gate";
