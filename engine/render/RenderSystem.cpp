@@ -292,6 +292,15 @@ void RenderSystem::drawOverlay() {
     if (!ui) return;
     for (const ui::DrawList& list : ui->drawLists()) {
         for (const ui::DrawElement& e : list.elements) {
+            // An element a scroll view cuts leaves out the pixels beyond its rectangle.
+            const FragmentFunction cut = [&e](const Fragment& f) {
+                if (f.screen.x < e.clipMin.x || f.screen.y < e.clipMin.y || f.screen.x > e.clipMax.x ||
+                    f.screen.y > e.clipMax.y)
+                    return Color::clear();
+                const Color c = f.sampleMain();
+                return Color(c.r * f.tint.r, c.g * f.tint.g, c.b * f.tint.b, c.a * f.tint.a);
+            };
+            const FragmentFunction* shader = e.clipped ? &cut : nullptr;
             if (e.kind == ui::DrawElement::Kind::Image) {
                 Fragment f;
                 f.tint = e.color;
@@ -299,7 +308,7 @@ void RenderSystem::drawOverlay() {
                     f.main = s->texture.get();
                     f.solid = s->color;
                 }
-                raster.drawQuadPixels(e.corners[0], e.corners[3], e.corners[1], f);
+                raster.drawQuadPixels(e.corners[0], e.corners[3], e.corners[1], f, shader);
                 continue;
             }
             const ui::Font& font = ui::Font::named(e.font);
@@ -310,7 +319,7 @@ void RenderSystem::drawOverlay() {
                     f.main = glyphTexture(e.font, g.character, g.pixelSize);
                     if (!f.main) continue;
                 }
-                raster.drawQuadPixels(g.corners[3], g.corners[2], g.corners[0], f);
+                raster.drawQuadPixels(g.corners[3], g.corners[2], g.corners[0], f, shader);
             }
         }
     }

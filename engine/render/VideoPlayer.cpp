@@ -37,6 +37,7 @@ bool VideoPlayer::prepare() {
     if (!why.empty()) {
         Log::warning("[VideoPlayer] " + why);
         playing_ = false;
+        time_ = length_ = 0;
         errorReceived.invoke(*this, why);
         return false;
     }
@@ -47,7 +48,13 @@ bool VideoPlayer::prepare() {
 }
 
 void VideoPlayer::play() {
-    if (!prepare()) return;
+    // A caller waiting for the end of a clip that cannot play gets it at once, not never.
+    if (!prepare()) {
+        loopPointReached.invoke(*this);
+        return;
+    }
+    // A clip played to its end starts over, so every play lasts the clip's duration.
+    if (time_ >= length_) time_ = 0;
     playing_ = true;
 }
 

@@ -6,7 +6,7 @@
 // The picture is a placeholder (dark frame with a progress bar) drawn over the target camera's image
 // with `targetCameraAlpha`, or over the screen when no camera is set. Time runs on unscaled time.
 // A clip that is missing or malformed, or whose name would leave data/video/, raises errorReceived (and
-// logs one warning) on prepare or play.
+// logs one warning) on prepare or play; play then raises loopPointReached at once, as if it had ended.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -30,7 +30,7 @@ class VideoPlayer : public Component {
     float targetCameraAlpha = 1;
     Ref<Camera> targetCamera;
 
-    // Raised when playback reaches the end (each time round when looping).
+    // Raised when playback reaches the end (each time round when looping), and by a play that fails.
     Event<VideoPlayer&> loopPointReached;
     // Raised when the clip cannot be had; the message says why.
     Event<VideoPlayer&, const std::string&> errorReceived;
@@ -38,7 +38,7 @@ class VideoPlayer : public Component {
     // Loads the clip; false (and errorReceived) when it cannot be had.
     bool prepare();
     bool isPrepared() const { return prepared_; }
-    // Starts or resumes playback (preparing first when needed).
+    // Starts or resumes playback (preparing first when needed); a clip at its end starts over.
     void play();
     void pause();
     // Stops and rewinds.

@@ -1,5 +1,6 @@
 #pragma once
-// A button: clicked by the pointer or submitted from the keyboard or gamepad while selected.
+// A button: clicked by the pointer or submitted from the keyboard or gamepad while selected. Both go
+// through press(), so they check, show and run the same.
 
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
@@ -12,8 +13,9 @@ class Button : public Selectable, public PointerClickHandler, public SubmitHandl
 
     UiEvent<> onClick;
 
-    // Runs onClick when the button is interactable.
-    void press();
+    // When the button is interactable: shows the pressed state for a moment and runs onClick; returns
+    // whether it did.
+    bool press();
 
     void onPointerClicked(PointerEvent& e) override;
     void onSubmit(BaseEvent& e) override;

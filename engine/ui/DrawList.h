@@ -1,6 +1,7 @@
 #pragma once
 // What a canvas asks the renderer to draw, back to front: images and texts with their screen
 // rectangles (pixels, origin bottom left), colours, sprite names and, for texts, one quad per glyph.
+// What a scroll view hides is left out, and an element it cuts carries the rectangle to draw within.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -32,6 +33,9 @@ struct DrawElement {
     std::string sprite;             // images; empty for a plain rectangle
     std::string font;               // texts
     std::vector<DrawGlyph> glyphs;  // texts
+    // Set for an element a scroll view cuts: only pixels inside [clipMin, clipMax] (screen) are drawn.
+    bool clipped = false;
+    Vector2 clipMin, clipMax;
 };
 
 struct DrawList {

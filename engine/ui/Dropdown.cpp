@@ -6,9 +6,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 namespace engine::ui {
 
 ENGINE_REGISTER(Dropdown)
+ENGINE_REGISTER(DropdownItem)
 
 void Dropdown::start() {
     setValue(value, false);
@@ -33,6 +36,11 @@ std::string Dropdown::shownLabel() const {
 
 void Dropdown::refreshShownValue() {
     if (Text* t = captionText.get()) t->text = shownLabel();
+}
+
+ScrollRect* Dropdown::listScroll() const {
+    GameObject* l = list_.get();
+    return l ? l->getComponent<ScrollRect>() : nullptr;
 }
 
 std::vector<GameObject*> Dropdown::items() const {
@@ -76,20 +84,35 @@ void Dropdown::show() {
     blocker.addComponent<Button>().onClick.add([this] { hide(); }, this);
     blocker_ = &blocker;
 
+    const float all = itemHeight * static_cast<float>(options.size());
     GameObject& list = child(transform(), "Dropdown List");
     RectTransform& lr = rectTransformOf(list);
     lr.anchorMin = {0, 0};
     lr.anchorMax = {1, 0};
     lr.pivot = {0.5f, 1};
-    lr.sizeDelta = {0, itemHeight * static_cast<float>(options.size())};
+    lr.sizeDelta = {0, maxListHeight > 0 ? std::min(all, maxListHeight) : all};
     lr.apply();
     ownCanvas(list, order);
     list.addComponent<Image>();
     list_ = &list;
 
+    // The list is the viewport; the items hang in a content as tall as all of them.
+    GameObject& content = child(list.transform(), "Content");
+    RectTransform& cr = rectTransformOf(content);
+    cr.anchorMin = {0, 1};
+    cr.anchorMax = {1, 1};
+    cr.pivot = {0.5f, 1};
+    cr.sizeDelta = {0, all};
+    cr.apply();
+    ScrollRect& scroll = list.addComponent<ScrollRect>();
+    scroll.content = &cr;
+    scroll.horizontal = false;
+    scroll.movementType = ScrollRect::Clamped;
+
     items_.clear();
+    Button* above = nullptr;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        GameObject& item = child(list.transform(), "Item " + std::to_string(i) + ": " + options[i].text);
+        GameObject& item = child(content.transform(), "Item " + std::to_string(i) + ": " + options[i].text);
         RectTransform& ir = rectTransformOf(item);
         ir.anchorMin = {0, 1};
         ir.anchorMax = {1, 1};
@@ -100,7 +123,14 @@ void Dropdown::show() {
         Image& background = item.addComponent<Image>();
         Button& b = item.addComponent<Button>();
         b.targetGraphic = &background;
-        b.navigationMode = Vertical;
+        // Up and down stay among the items, also past the ones scrolled out of view.
+        b.navigationMode = Explicit;
+        if (above) {
+            b.selectOnUp = above;
+            above->selectOnDown = &b;
+        }
+        above = &b;
+        item.addComponent<DropdownItem>().dropdown = this;
         const int index = static_cast<int>(i);
         b.onClick.add(
             [this, index] {
@@ -141,6 +171,20 @@ void Dropdown::onPointerClicked(PointerEvent& e) {
 
 void Dropdown::onSubmit(BaseEvent&) { show(); }
 
-void Dropdown::onCancel(BaseEvent&) { hide(); }
+void Dropdown::onCancel(BaseEvent& e) {
+    if (!isExpanded()) return;
+    hide();
+    select();
+    e.used = true;
+}
+
+void DropdownItem::onSelect(BaseEvent&) {
+    Dropdown* d = dropdown.get();
+    if (ScrollRect* s = d ? d->listScroll() : nullptr) s->scrollToShow(rectTransformOf(gameObject()));
+}
+
+void DropdownItem::onCancel(BaseEvent& e) {
+    if (Dropdown* d = dropdown.get()) d->onCancel(e);
+}
 
 } // namespace engine::ui

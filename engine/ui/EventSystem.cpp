@@ -73,6 +73,10 @@ void StandaloneInputModule::deactivateModule() {
     pointers_.clear();
 }
 
+bool StandaloneInputModule::cancelDown() const {
+    return Input::getButtonDown(cancelButton) && cancelTakenFrame_ != Time::frameCount();
+}
+
 const PointerEvent* StandaloneInputModule::pointer(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : &it->second;
@@ -206,6 +210,7 @@ bool StandaloneInputModule::sendNavigation() {
     if (Input::getButtonDown(cancelButton)) {
         BaseEvent e;
         used = execute<CancelHandler>(es->selected(), [&](CancelHandler& h) { h.onCancel(e); }) || used;
+        if (e.used) cancelTakenFrame_ = Time::frameCount();
     }
 
     Vector2 move{Input::getAxisRaw(horizontalAxis), Input::getAxisRaw(verticalAxis)};

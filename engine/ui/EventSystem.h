@@ -60,7 +60,8 @@ class BaseInputModule : public Component {
 };
 
 // The standard module: mouse and touches as pointers; navigation by the raw values of two named axes
-// with a repeat delay and rate; submit and cancel by named buttons, sent to the selected object.
+// with a repeat delay and rate; submit and cancel by named buttons, sent to the selected object (a
+// handler that sets the event's `used` takes the cancel from the screens, see cancelDown).
 class StandaloneInputModule : public BaseInputModule {
     ENGINE_COMPONENT(StandaloneInputModule, BaseInputModule)
     ENGINE_FIELDS(horizontalAxis, verticalAxis, submitButton, cancelButton, inputActionsPerSecond,
@@ -73,8 +74,11 @@ class StandaloneInputModule : public BaseInputModule {
     float inputActionsPerSecond = 10;
     float repeatDelay = 0.5f;
 
-    // The name of the button that cancels (screens read it to close themselves).
+    // The name of the button that cancels.
     const std::string& cancelButtonName() const { return cancelButton; }
+    // Whether cancel went down this frame and no UI element took it (an open drop-down list closes on
+    // it): what a screen reads to close itself.
+    bool cancelDown() const;
 
     void activateModule() override;
     void deactivateModule() override;
@@ -96,6 +100,7 @@ private:
     double previousActionTime_ = 0;
     Vector2 lastMoveVector_;
     int consecutiveMoves_ = 0;
+    int cancelTakenFrame_ = -1;
 };
 
 } // namespace engine::ui

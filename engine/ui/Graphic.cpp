@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine::ui {
 
@@ -19,7 +20,9 @@ bool Graphic::hitBy(Vector2 screen) const {
     for (const Transform* t = &transform(); t && !raycaster; t = t->parent())
         raycaster =
             t->gameObject().getComponent<Canvas>() && t->gameObject().getComponent<GraphicRaycaster>();
-    return raycaster && rectTransform().containsScreenPoint(screen);
+    if (!raycaster || !rectTransform().containsScreenPoint(screen)) return false;
+    const std::optional<Rect> clip = clipRectOf(transform());
+    return !clip || clip->contains(screen);
 }
 
 Color Graphic::drawColor() const {

@@ -25,7 +25,7 @@ class Graphic : public Component {
     // The nearest canvas above it (or on its object), or null.
     Canvas* canvas() const;
     // Whether a pointer at this screen point hits it: a pointer target, active and enabled, under a
-    // canvas with a raycaster, and inside its rectangle.
+    // canvas with a raycaster, inside its rectangle and inside what the scroll views above it show.
     bool hitBy(Vector2 screen) const;
 
     // The colour selectables multiply in for their state (normal, highlighted, pressed, ...).

@@ -92,8 +92,8 @@ void Selectable::onPointerExit(PointerEvent&) {
     updateTint();
 }
 void Selectable::onPointerDown(PointerEvent& e) {
-    if (e.button != 0) return;
-    if (isInteractable() && navigationMode != None) select();
+    if (e.button != 0 || !isInteractable()) return;
+    if (navigationMode != None) select();
     pressed_ = true;
     updateTint();
 }
@@ -113,7 +113,19 @@ void Selectable::onDeselect(BaseEvent&) {
 void Selectable::onEnable() { updateTint(); }
 void Selectable::onDisable() {
     hovered_ = pressed_ = false;
+    flashes_ = 0;
     updateTint();
+}
+
+void Selectable::showPressed() {
+    ++flashes_;
+    updateTint();
+    startRoutine(endPressed());
+}
+
+engine::Routine Selectable::endPressed() {
+    co_await wait::realSeconds(0.1);
+    if (flashes_ > 0 && --flashes_ == 0) updateTint();
 }
 
 void Selectable::updateTint() {
@@ -122,7 +134,7 @@ void Selectable::updateTint() {
     Color c = normalColor;
     if (!interactable)
         c = disabledColor;
-    else if (pressed_)
+    else if (isPressed())
         c = pressedColor;
     else if (hovered_)
         c = highlightedColor;

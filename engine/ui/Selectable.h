@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/Graphic.h"
 
@@ -40,7 +41,8 @@ class Selectable : public Component,
     void select();
     bool isSelected() const { return selected_; }
     bool isHovered() const { return hovered_; }
-    bool isPressed() const { return pressed_; }
+    // Held down by a pointer, or just pressed (see showPressed).
+    bool isPressed() const { return pressed_ || flashes_ > 0; }
 
     // The neighbour in a direction by the navigation mode; null when there is none.
     Selectable* findSelectableOnLeft() const;
@@ -62,12 +64,17 @@ class Selectable : public Component,
 
 protected:
     void updateTint();
+    // Shows the pressed state for a moment (0.1 s of real time), as a press with no pointer held needs.
+    void showPressed();
     Vector2 worldCenter() const;
 
 private:
     bool hovered_ = false;
     bool pressed_ = false;
     bool selected_ = false;
+    int flashes_ = 0;
+
+    engine::Routine endPressed();
 };
 
 } // namespace engine::ui

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
 
@@ -103,6 +104,42 @@ GameObject* UiSystem::raycast(Vector2 screen) const {
     return hits.empty() ? nullptr : &hits.front()->gameObject();
 }
 
+namespace {
+
+// Whether a quad's bounding box lies inside (1), partly inside (0) or outside (-1) a rectangle.
+template <class Corners>
+int placeIn(const Corners& corners, const Rect& clip) {
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (hi.x <= clip.x || lo.x >= clip.max().x || hi.y <= clip.y || lo.y >= clip.max().y) return -1;
+    return clip.contains(lo) && clip.contains(hi) ? 1 : 0;
+}
+
+// Cuts an element to a scroll view's viewport; false when nothing of it shows. A text draws only its
+// glyphs, so they alone decide.
+bool clipTo(DrawElement& e, const Rect& clip) {
+    bool inside = true;
+    if (e.kind == DrawElement::Kind::Text) {
+        std::erase_if(e.glyphs, [&](const DrawGlyph& g) { return placeIn(g.corners, clip) < 0; });
+        if (e.glyphs.empty()) return false;
+        inside = std::all_of(e.glyphs.begin(), e.glyphs.end(),
+                             [&](const DrawGlyph& g) { return placeIn(g.corners, clip) > 0; });
+    } else {
+        const int place = placeIn(e.corners, clip);
+        if (place < 0) return false;
+        inside = place > 0;
+    }
+    e.clipped = !inside;
+    e.clipMin = clip.min();
+    e.clipMax = clip.max();
+    return true;
+}
+
+} // namespace
+
 std::vector<DrawList> UiSystem::drawLists() const {
     std::vector<DrawList> out;
     for (const Layer& l : layers()) {
@@ -110,7 +147,16 @@ std::vector<DrawList> UiSystem::drawLists() const {
         d.canvas = l.canvas;
         d.sortingLayerName = l.canvas->sortingLayerName;
         d.sortingOrder = l.canvas->sortingOrder;
-        for (const Graphic* g : l.graphics) g->appendDraw(d);
+        for (const Graphic* g : l.graphics) {
+            const std::size_t first = d.elements.size();
+            g->appendDraw(d);
+            if (const std::optional<Rect> clip = clipRectOf(g->transform())) {
+                auto kept =
+                    std::remove_if(d.elements.begin() + static_cast<std::ptrdiff_t>(first), d.elements.end(),
+                                   [&](DrawElement& e) { return !clipTo(e, *clip); });
+                d.elements.erase(kept, d.elements.end());
+            }
+        }
         out.push_back(std::move(d));
     }
     return out;

@@ -1,7 +1,6 @@
 #include "game/Scripts/UI/SettingsController.h"
 
 #include "engine/core/Objects.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
@@ -39,7 +38,7 @@ void SettingsController::onEnable() {
 void SettingsController::update() {
     const MenuManager* mm = menu_manager.get();
     const GreatInputModule* module = mm ? mm->InModule.get() : nullptr;
-    if (module && engine::input::Input::getButtonDown(module->cancelButtonName())) Done();
+    if (module && module->cancelDown()) Done();
     if (!gameObject().activeInHierarchy()) return;
     const engine::ui::Slider* sl = slider.get();
     if (!sl) return;

@@ -346,17 +346,46 @@ TEST_F(Render, VideoEndAndFailureEvents) {
     drawnFrame();
     EXPECT_NE(system->screen().pixel(5, 50), black);
 
-    for (const char* bad : {"Missing", "NoLength", ""}) {
+    // A clip that cannot play ends at once, after its error, so nobody waits for its end forever.
+    std::vector<std::string> order;
+    v.loopPointReached.add([&](VideoPlayer&) { order.push_back("end"); });
+    v.errorReceived.add([&](VideoPlayer&, const std::string&) { order.push_back("error"); });
+    for (const char* bad : {"Missing", "NoLength", "Overflow", ""}) {
         v.stop();
         v.clip = bad;
+        order.clear();
         v.play();
         EXPECT_FALSE(v.isPlaying()) << bad;
+        EXPECT_EQ(order, (std::vector<std::string>{"error", "end"})) << bad;
     }
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_NE(errors[0].find("Missing"), std::string::npos);
     EXPECT_TRUE(log_->contains("[VideoPlayer]"));
     frames(60);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends, 5) << "one end for the played clip, one for each failed play, none later";
+}
+
+TEST_F(Render, APlaceholderVideoLastsItsStatedDurationEachTimeItIsPlayed) {
+    auto& v = GameObject::create("Video").addComponent<VideoPlayer>();
+    v.clip = "Short";
+    int ends = 0;
+    v.loopPointReached.add([&](VideoPlayer&) { ++ends; });
+    ASSERT_TRUE(v.prepare());
+    EXPECT_DOUBLE_EQ(v.length(), 0.5);
+    for (int round = 0; round < 2; ++round) {
+        v.play();
+        double played = 0;
+        while (ends == round && played < 2) {
+            frames(1);
+            played += Time::unscaledDeltaTime();
+        }
+        EXPECT_NEAR(played, 0.5, 1e-6) << "round " << round << ": a replay after the end starts over";
+        EXPECT_DOUBLE_EQ(v.time(), 0.5);
+        EXPECT_DOUBLE_EQ(v.length(), 0.5);
+    }
+    v.clip = "Missing";
+    v.play();
+    EXPECT_EQ(v.length(), 0) << "a clip that failed has no length of an earlier one";
 }
 
 TEST_F(Render, ScreenshotOfFrameNDecodes) {

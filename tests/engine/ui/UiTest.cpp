@@ -10,10 +10,14 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+
+#include <functional>
+#include <map>
 
 using namespace engine;
 using namespace engine::ui;
@@ -33,6 +37,19 @@ class UiProbe : public Component {
 };
 ENGINE_REGISTER(UiProbe)
 ENGINE_METHODS(UiProbe, hit)
+
+// A screen that closes on cancel, reading it as game code does, in its update.
+class CancelReader : public Component {
+    ENGINE_COMPONENT(CancelReader, Component)
+
+    void update() override {
+        if (module && module->cancelDown()) ++cancels;
+    }
+
+    StandaloneInputModule* module = nullptr;
+    int cancels = 0;
+};
+ENGINE_REGISTER(CancelReader)
 
 namespace {
 
@@ -74,6 +91,24 @@ protected:
         frames(1);
         push(InputEvent::mouseUp(0));
         frames(1);
+    }
+
+    void tap(KeyCode key) {
+        push(InputEvent::keyDown(key));
+        frames(1);
+        push(InputEvent::keyUp(key));
+        frames(1);
+    }
+    Dropdown& dropdown(int optionCount, Vector2 at) {
+        Dropdown& d = element<Dropdown>("Choice", at, {200, 30});
+        for (int i = 0; i < optionCount; ++i) d.options.push_back({"Option " + std::to_string(i), {}});
+        return d;
+    }
+    static Rect bounds(GameObject* g) { return screenBounds(rectTransformOf(*g)); }
+    // Whether `inner` lies within `outer` (a thousandth of a pixel of slack).
+    static bool within(const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x - 1e-3f && inner.y >= outer.y - 1e-3f &&
+               inner.max().x <= outer.max().x + 1e-3f && inner.max().y <= outer.max().y + 1e-3f;
     }
 
     EventSystem* events = nullptr;
@@ -202,6 +237,163 @@ TEST_F(Ui, ADropdownShowsAListAndChangesItsValue) {
     EXPECT_EQ(d.value, 2);
     d.setValue(0, false);
     EXPECT_EQ(changes, std::vector<int>{2});
+}
+
+TEST_F(Ui, CancelClosesAnOpenListFirstAndOnlyThenReachesTheScreen) {
+    Dropdown& d = dropdown(3, {0, 200});
+    d.value = 1;
+    CancelReader& page = GameObject::create("Page").addComponent<CancelReader>();
+    page.module = module;
+    frames(1);
+    clickAt(screen({0, 200}));
+    ASSERT_TRUE(d.isExpanded());
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(events->selected(), d.items()[2]);
+
+    tap(KeyCode::Escape);
+    EXPECT_FALSE(d.isExpanded());
+    EXPECT_EQ(d.value, 1) << "cancel keeps the value";
+    EXPECT_EQ(events->selected(), &d.gameObject());
+    EXPECT_EQ(page.cancels, 0) << "the list took the cancel";
+
+    tap(KeyCode::Escape);
+    EXPECT_EQ(page.cancels, 1) << "with the list closed the screen reads it";
+}
+
+TEST_F(Ui, ALongListScrollsAndKeepsTheSelectionInView) {
+    Dropdown& d = dropdown(20, {0, 300});
+    d.maxListHeight = 150;
+    d.value = 12;
+    frames(1);
+    d.show();
+    ScrollRect* scroll = d.listScroll();
+    ASSERT_NE(scroll, nullptr);
+    const Rect view = scroll->viewRect();
+    EXPECT_FLOAT_EQ(view.height, 150);
+    EXPECT_TRUE(within(bounds(d.items()[12]), view)) << "the chosen option shows when opened";
+
+    // Down to the last: the selection stays in view and the list stops at its end.
+    for (int i = 13; i < 20; ++i) {
+        tap(KeyCode::DownArrow);
+        ASSERT_EQ(events->selected(), d.items()[static_cast<std::size_t>(i)]);
+        EXPECT_TRUE(within(bounds(d.items()[static_cast<std::size_t>(i)]), view)) << i;
+    }
+    tap(KeyCode::DownArrow);
+    EXPECT_EQ(events->selected(), d.items()[19]) << "nothing below the last option";
+    EXPECT_FLOAT_EQ(bounds(d.items()[19]).y, view.y);
+
+    // The wheel scrolls back up, no further than the first option.
+    push(InputEvent::mouseMove({view.center().x, view.center().y}));
+    for (int i = 0; i < 30; ++i) {
+        push(InputEvent::wheel({0, 1}));
+        frames(1);
+    }
+    EXPECT_FLOAT_EQ(bounds(d.items()[0]).max().y, view.max().y);
+    tap(KeyCode::UpArrow);
+    EXPECT_EQ(events->selected(), d.items()[18]);
+    EXPECT_TRUE(within(bounds(d.items()[18]), view)) << "a move brings the selection back into view";
+
+    // An option scrolled out of view below the list is not hit: the click goes beside the list.
+    const Rect hidden = bounds(d.items()[19]);
+    const Vector2 below{view.center().x, view.y - 10};
+    ASSERT_TRUE(hidden.contains(below));
+    ASSERT_EQ(UiSystem::current()->raycast(below)->name(), "Blocker");
+    clickAt(below);
+    EXPECT_FALSE(d.isExpanded());
+    EXPECT_EQ(d.value, 12);
+}
+
+TEST_F(Ui, AScrollViewClipsItsContentInDrawingAndHitTests) {
+    ScrollRect& scroll = element<ScrollRect>("View", {0, 0}, {200, 100});
+    GameObject& content = GameObject::create("Content");
+    content.transform().setParent(&scroll.transform(), false);
+    rectTransformOf(content).setSizeDelta({200, 300});
+    content.addComponent<Image>();
+    scroll.content = &rectTransformOf(content);
+    Button& inside = element<Button>("Inside", {0, 0}, {100, 40}, &content.transform());
+    Button& cut = element<Button>("Cut", {0, 50}, {100, 40}, &content.transform());
+    Button& outside = element<Button>("Outside", {0, 120}, {100, 40}, &content.transform());
+    Text& label = GameObject::create("Label").addComponent<Text>();
+    label.transform().setParent(&outside.transform(), false);
+    rectTransformOf(label.gameObject()).stretch();
+    label.text = "gone";
+    frames(1);
+
+    // The view spans y 310..410 on screen; "Cut" spans 390..430.
+    const std::vector<DrawList> lists = UiSystem::current()->drawLists();
+    ASSERT_EQ(lists.size(), 1u);
+    std::map<std::string, const DrawElement*> drawn;
+    for (const DrawElement& e : lists[0].elements) drawn[e.source->gameObject().name()] = &e;
+    EXPECT_EQ(drawn.count("Outside"), 0u);
+    EXPECT_EQ(drawn.count("Label"), 0u) << "a text beyond the view has no glyph left";
+    ASSERT_EQ(drawn.count("Inside"), 1u);
+    EXPECT_FALSE(drawn["Inside"]->clipped);
+    EXPECT_FALSE(drawn["View"]->clipped) << "the viewport itself is no content";
+    ASSERT_EQ(drawn.count("Cut"), 1u);
+    EXPECT_TRUE(drawn["Cut"]->clipped);
+    EXPECT_EQ(drawn["Cut"]->clipMin, Vector2(540, 310));
+    EXPECT_EQ(drawn["Cut"]->clipMax, Vector2(740, 410));
+    EXPECT_TRUE(drawn["Content"]->clipped);
+
+    UiSystem& ui = *UiSystem::current();
+    EXPECT_EQ(ui.raycast(screen({0, 0})), &inside.gameObject());
+    EXPECT_EQ(ui.raycast(screen({0, 45})), &cut.gameObject()) << "the part of it in view";
+    EXPECT_EQ(ui.raycast(screen({0, 65})), nullptr) << "the part of it beyond the view";
+    int clicks = 0;
+    outside.onClick.add([&] { ++clicks; });
+    clickAt(screen({0, 120}));
+    EXPECT_EQ(clicks, 0);
+
+    // Scrolled into view, the same button draws and takes the click.
+    scroll.setContentPosition({0, -120});
+    frames(1);
+    clickAt(screen({0, 0}));
+    EXPECT_EQ(clicks, 1);
+    scroll.setEnabled(false);
+    EXPECT_EQ(ui.raycast(screen({0, -120})), &inside.gameObject()) << "a disabled scroll view clips nothing";
+}
+
+TEST_F(Ui, SubmitAndClickPressAButtonAlike) {
+    Button& b = element<Button>("Play", {0, 0}, {160, 40});
+    Image& img = *b.getComponent<Image>();
+    int clicks = 0;
+    b.onClick.add([&] { ++clicks; });
+    frames(1);
+    auto click = [&] { clickAt(screen({0, 0})); };
+    auto submit = [&] {
+        events->setSelected(&b.gameObject());
+        push(InputEvent::keyDown(KeyCode::Return));
+        frames(1);
+        push(InputEvent::keyUp(KeyCode::Return));
+        frames(1);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> press;
+        bool interactable;
+        int clicks;
+    } cases[] = {
+        {"click", click, true, 1},
+        {"submit", submit, true, 1},
+        {"click", click, false, 0},
+        {"submit", submit, false, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.how) + (c.interactable ? "" : " (not interactable)");
+        clicks = 0;
+        events->setSelected(nullptr);
+        b.setInteractable(c.interactable);
+        c.press();
+        EXPECT_EQ(clicks, c.clicks) << what;
+        EXPECT_EQ(b.isPressed(), c.interactable) << what << ": the pressed state shows for a moment";
+        EXPECT_EQ(img.tint(), c.interactable ? b.pressedColor : b.disabledColor) << what;
+        frames(15);
+        EXPECT_FALSE(b.isPressed()) << what;
+        EXPECT_EQ(img.tint(), c.interactable ? b.selectedColor : b.disabledColor) << what;
+        EXPECT_TRUE(b.isSelected() || !c.interactable) << what;
+        push(InputEvent::mouseMove(screen({400, 300})));
+        frames(1);
+    }
 }
 
 TEST_F(Ui, AScreenPointMapsIntoARectOrFails) {
