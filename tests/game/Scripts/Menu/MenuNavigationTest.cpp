@@ -215,6 +215,7 @@ TEST_F(MenuNavigation, ThePauseOverlayIsLeftForTheMenuByKeys) {
         return menu && shown(menu->mainMenu);
     }));
     EXPECT_EQ(SceneManager::activeScene()->name(), "Menu");
+    EXPECT_EQ(Time::timeScale(), 1) << "the pause's frozen time is not carried into the menu";
 }
 
 } // namespace
