@@ -2,7 +2,8 @@
 // scene, named after the scene it plays): the game runs headless as the program runs it, from the
 // recording's "#! options" with the recording as --replay, and its state hash must match every
 // "#! hash <frame> <hash>" line; the run ends in the scene "#! ends-in" names (a recording that plays
-// a level to its exit ends in the next one), by default its own.
+// a level to its exit ends in the next one), by default its own. "#! after <recording> <frames>"
+// plays another recording first in the same user folder (a run that continues from its checkpoint).
 // scripts/replay-hashes rewrites the expected hashes after an intended change of the game state.
 
 #include "support/EngineFixture.h"
@@ -56,6 +57,7 @@ TEST_P(Replays, StateHashMatchesAtEveryRecordedFrame) {
     ASSERT_TRUE(options) << replay.path << ": " << error;
 
     engine::Log::setEcho(false);
+    ASSERT_TRUE(testsupport::playBefore(header, user.path(), error)) << replay.path << ": " << error;
     app::Session session(*options);
     ASSERT_EQ(session.start(error), 0) << error;
     while (!session.done()) {

@@ -51,7 +51,13 @@ void L2_Start::Init() {
 }
 
 void L2_Start::PlayDialogue() {
-    if (Veskal::MultiAudioEventEmitter* lines = blabla.get()) lines->Play();
+    // The dialogue's own "played" mark goes into its checkpoint record: a reload whose checkpoint came
+    // after the intro finds it set, the lines are not heard again, and the boy goes on where he was saved.
+    Veskal::MultiAudioEventEmitter* lines = blabla.get();
+    if (lines && !lines->isPlaying && !lines->wasPlayed) {
+        lines->wasPlayed = true;
+        lines->Play();
+    }
     Veskal::MultiAudioEventEmitter* end = mf.get();
     if (!end || !end->isPlaying) stopped();
 }

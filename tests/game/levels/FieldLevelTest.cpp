@@ -104,7 +104,7 @@ protected:
 
     // The level's store with the intro; `separateEnd` makes `mf` a dialogue of its own that nothing
     // starts, as when a reload finds the closing dialogue already played.
-    L2_Start& intro(bool separateEnd) {
+    L2_Start& intro(bool separateEnd, bool playedBefore = false) {
         auto& lc = GameObject::create("LevelController").addComponent<LevelController>();
         lc.gameObject().setTag("LevelController");
         auto& s = GameObject::create("Start").addComponent<L2_Start>();
@@ -113,6 +113,7 @@ protected:
         s._shuttle = &introSkeleton("Shuttle");
         s._chartle = &introSkeleton("Chartle");
         s.character = &GameObject::create("IntroBoy");
+        s.blabla->wasPlayed = playedBefore;
         frames(1);
         lc.Init(false);
         return s;
@@ -156,6 +157,14 @@ TEST_F(IntroScene, HoldsTheBoyHiddenUntilTheDialogueEndsThenHandsHimBackOnce) {
     s.mf->Play();
     ASSERT_TRUE(runUntil([&] { return !s.mf->isPlaying; }, 3));
     EXPECT_FALSE(pc->HasFreeWill());
+}
+
+TEST_F(IntroScene, AReloadAfterTheIntroDoesNotReplayItsDialogue) {
+    L2_Start& s = intro(false, true);
+    expectHeld(s);
+    frames(3);
+    EXPECT_FALSE(s.blabla->isPlaying);
+    expectHandedBack(s);
 }
 
 TEST_F(IntroScene, AnEndingDialogueThatDoesNotStartEndsTheIntroAtOnce) {

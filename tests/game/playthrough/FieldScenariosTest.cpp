@@ -4,8 +4,7 @@
 // hashes), and the test stops at chosen frames (or at the frame something happens) to check what the
 // recorded input did. The run steps 90 frames a second.
 
-#include "support/EngineFixture.h"
-#include "support/ReplayHeader.h"
+#include "support/RecordedRun.h"
 
 #include "app/Session.h"
 #include "engine/core/GameObject.h"
@@ -34,46 +33,14 @@ using namespace Veskal;
 
 namespace {
 
-class FieldScenario : public ::testing::Test {
+class FieldScenario : public testsupport::RecordedRun {
 protected:
     // Starts the run of tests/replays/T_Field.<scenario>.rec from a fresh user folder.
-    void play(const std::string& scenario) {
-        const std::string path = testsupport::replayPath("T_Field." + scenario + ".rec");
-        std::string error;
-        ASSERT_TRUE(testsupport::readReplayHeader(path, header_, error)) << path << ": " << error;
-        const auto options =
-            app::parseOptions(testsupport::replayArguments(header_, path, user_.path()), error);
-        ASSERT_TRUE(options) << error;
-        Log::setEcho(false);
-        session_ = std::make_unique<app::Session>(*options);
-        ASSERT_EQ(session_->start(error), 0) << error;
-    }
-    int frame() { return session_->engine().clock().frameCount; }
-    // Runs the recording up to frame n.
-    void to(int n) {
-        while (frame() < n && !session_->done()) session_->step();
-        ASSERT_EQ(frame(), n) << "the run ended early";
-    }
-    // Runs frame by frame until `done` holds, at most up to frame `last`; false when it never did.
-    bool until(const std::function<bool()>& done, int last) {
-        while (!done() && frame() < last && !session_->done()) session_->step();
-        return done();
-    }
+    void play(const std::string& scenario) { RecordedRun::play("T_Field." + scenario); }
     // The whole recording, which ends in the level again.
-    void toTheEnd() {
-        to(header_.frames);
-        EXPECT_TRUE(session_->done());
-        ASSERT_NE(SceneManager::activeScene(), nullptr);
-        EXPECT_EQ(SceneManager::activeScene()->name(), "T_Field");
-    }
-
+    void toTheEnd() { RecordedRun::toTheEnd("T_Field"); }
     // The level is up with the boy in it (also after a reload).
-    bool inField() {
-        Scene* s = SceneManager::activeScene();
-        GameController* gc = findObjectOfType<GameController>();
-        return s && s->name() == "T_Field" && gc && !gc->prepare && !gc->loading &&
-               findObjectOfType<PlayerController>() && findObjectOfType<GameManager>();
-    }
+    static bool inField() { return inLevel("T_Field"); }
     PlayerController& boy() { return *findObjectOfType<PlayerController>(); }
     GameManager& gm() { return *findObjectOfType<GameManager>(); }
     GameController& gc() { return *findObjectOfType<GameController>(); }
@@ -89,10 +56,6 @@ protected:
         GameObject* i = findObjectOfType<CollectableManager>()->Item();
         return i ? i->name() : std::string();
     }
-
-    testsupport::ReplayHeader header_;
-    testsupport::TempDir user_;
-    std::unique_ptr<app::Session> session_;
 };
 
 // Where he stands on the ground, and the past's offset.

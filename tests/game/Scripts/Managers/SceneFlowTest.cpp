@@ -129,7 +129,7 @@ TEST_F(SceneFlow, NewGameReachesTheFirstLevelWithThePlayerAndItsFirstCheckpoint)
     // records follow one for one.
     EXPECT_THAT(file("2_Field_a"), ::testing::StartsWith(R"({"List":["A-A/2_Field_Player.json",)"));
     EXPECT_THAT(file("2_Field_a"),
-                ::testing::HasSubstr(R"("A-A/2_Field_chckp_0B2B364AD28B45DD774B0118E00948DF.json")"));
+                ::testing::HasSubstr(R"("A-A/2_Field_chckp_7E06ECE61369788A160589FE1000CAF4.json")"));
     EXPECT_THAT(file("2_Field_c"),
                 ::testing::StartsWith(
                     R"({"List":["{\"position\":{\"x\":2.0,\"y\":2.0,\"z\":0.0},\"inFuture\":true}",)"));
