@@ -238,15 +238,11 @@ void MenuManager::attachEnd(VideoPlayer& player, void (MenuManager::*handler)(Vi
     detachEnd(player);
     endHandler_ = handler;
     player.loopPointReached.add(this, handler);
-    errorToken_ = player.errorReceived.add(
-        [this, handler](VideoPlayer& v, const std::string&) { (this->*handler)(v); }, this);
 }
 
 void MenuManager::detachEnd(VideoPlayer& player) {
     if (endHandler_) player.loopPointReached.remove(this, endHandler_);
-    player.errorReceived.remove(errorToken_);
     endHandler_ = nullptr;
-    errorToken_ = {};
 }
 
 void MenuManager::ToggleIntroVideo() {

@@ -92,7 +92,7 @@ private:
     void onIntroEnd(engine::render::VideoPlayer& player);
     void onStoryEnd(engine::render::VideoPlayer& player);
     void onReplayEnd(engine::render::VideoPlayer& player);
-    // Lets `handler` end the player's video, also when the video cannot play (it then ends at once).
+    // Lets `handler` end the player's video; a video that cannot play raises its end at once.
     void attachEnd(engine::render::VideoPlayer& player,
                    void (MenuManager::*handler)(engine::render::VideoPlayer&));
     void detachEnd(engine::render::VideoPlayer& player);
@@ -103,7 +103,6 @@ private:
     float volume() const;
 
     void (MenuManager::*endHandler_)(engine::render::VideoPlayer&) = nullptr;
-    engine::EventToken errorToken_;
 };
 
 } // namespace Veskal
