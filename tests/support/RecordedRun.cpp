@@ -45,7 +45,8 @@ bool RecordedRun::inLevel(const std::string& scene) {
     engine::Scene* s = engine::SceneManager::activeScene();
     Veskal::GameController* gc = engine::findObjectOfType<Veskal::GameController>();
     return s && s->name() == scene && gc && !gc->prepare && !gc->loading &&
-           engine::findObjectOfType<Veskal::PlayerController>() && engine::findObjectOfType<Veskal::GameManager>();
+           engine::findObjectOfType<Veskal::PlayerController>() &&
+           engine::findObjectOfType<Veskal::GameManager>();
 }
 
 } // namespace testsupport
