@@ -80,8 +80,7 @@ protected:
     // Runs frames until the condition holds, at most `limit` seconds of frames.
     template <class F>
     bool runUntil(F condition, float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * Fps) && !condition(); ++i) frames(1);
-        return condition();
+        return stepUntil(condition, static_cast<int>(limit * Fps));
     }
 
     Veskal::GameManager* gm = nullptr;

@@ -62,4 +62,9 @@ void EngineTest::frames(int n) {
     for (int i = 0; i < n; ++i) engine_->step();
 }
 
+bool EngineTest::stepUntil(const std::function<bool()>& done, int frameLimit) {
+    for (int i = 0; i < frameLimit && !done(); ++i) engine_->step();
+    return done();
+}
+
 } // namespace testsupport

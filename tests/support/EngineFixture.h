@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -42,6 +43,8 @@ protected:
     engine::Engine& engine() { return *engine_; }
     // Runs n frames of the headless step.
     void frames(int n);
+    // Steps frame by frame until `done` holds, at most `frameLimit` frames; whether it held.
+    bool stepUntil(const std::function<bool()>& done, int frameLimit);
 
     TempDir userDir_;
     std::string dataDir_;

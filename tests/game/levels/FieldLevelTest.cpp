@@ -295,8 +295,7 @@ protected:
     }
     template <class F>
     bool runUntil(F condition, float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * Fps) && !condition(); ++i) frames(1);
-        return condition();
+        return stepUntil(condition, static_cast<int>(limit * Fps));
     }
 };
 

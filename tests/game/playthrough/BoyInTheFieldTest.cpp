@@ -33,10 +33,7 @@ namespace {
 
 class BoyInTheField : public testsupport::EngineTest {
 protected:
-    bool runUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) engine().step();
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done, int limit) { return stepUntil(done, limit); }
     bool inField() {
         return runUntil(
             [&] {

@@ -20,10 +20,7 @@ namespace {
 
 class GreyBox : public testsupport::EngineTest {
 protected:
-    bool runUntil(const std::function<bool()>& done, int limit = 400) {
-        for (int i = 0; i < limit && !done(); ++i) engine().step();
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done, int limit = 400) { return stepUntil(done, limit); }
     bool inLevel(const std::string& level) {
         return runUntil([&] {
             Scene* s = SceneManager::activeScene();

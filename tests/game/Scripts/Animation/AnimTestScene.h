@@ -52,8 +52,7 @@ protected:
     // Runs frames until the condition holds (at most `limit` seconds); false when it never did.
     template <class F>
     bool runUntil(F condition, float limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit * 32) && !condition(); ++i) frames(1);
-        return condition();
+        return stepUntil(condition, static_cast<int>(limit * 32));
     }
 
     static engine::anim::TrackEntry* entry(engine::anim::AnimationState& state, int track = 0) {

@@ -84,8 +84,7 @@ protected:
     }
 
     bool runUntil(const std::function<bool()>& condition, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * Fps) && !condition(); ++i) frames(1);
-        return condition();
+        return stepUntil(condition, static_cast<int>(seconds * Fps));
     }
     // Puts the boy there and lets him land, so the triggers have reported him.
     void place(float x) {

@@ -99,8 +99,7 @@ protected:
     float x() const { return soldier->transform().position().x; }
     template <class F>
     bool runUntil(F condition, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * Fps) && !condition(); ++i) frames(1);
-        return condition();
+        return stepUntil(condition, static_cast<int>(seconds * Fps));
     }
     bool playing(const char* path) {
         for (MultiAudioEventEmitter* e :

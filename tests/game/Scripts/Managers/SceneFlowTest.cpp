@@ -58,13 +58,7 @@ protected:
         return *gc;
     }
     // Steps until the condition holds; false after `limit` frames.
-    bool runUntil(const std::function<bool()>& done, int limit = 300) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine().step();
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done, int limit = 300) { return stepUntil(done, limit); }
     bool levelReady(const std::string& level) {
         return runUntil([&] {
             Scene* s = SceneManager::activeScene();

@@ -252,13 +252,7 @@ TEST_F(SettingsTest, EveryTableIsParallelToItsKeysAndEveryVoiceLineHasASubtitle)
 // Scene flow with a stored file: the run of the issue.
 class StoredChoices : public SettingsTest {
 protected:
-    bool runUntil(const std::function<bool()>& done, int limit = 400) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine().step();
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done, int limit = 400) { return stepUntil(done, limit); }
     bool levelReady(const std::string& level) {
         return runUntil([&] {
             Scene* scene = SceneManager::activeScene();

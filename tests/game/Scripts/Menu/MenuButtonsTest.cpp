@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "MenuFixture.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
@@ -31,28 +31,14 @@ using engine::input::KeyCode;
 namespace {
 
 // The menu scene as the program reaches it, with a highest level reached stored beforehand.
-class MenuButtons : public testsupport::EngineTest {
+class MenuButtons : public menutest::MenuTest {
 protected:
     MenuManager& boot(int level) {
-        io::writeTextAtomic(io::join(io::persistentDataPath(), "data.json"),
-                            R"({"Width":1280,"Height":720,"Fullscreen":false,"level":)" +
-                                std::to_string(level) +
-                                R"(,"volume":1.0,"lang":0,"sublang":-1,"menulang":0,"gamepad":true})");
-        EXPECT_TRUE(SceneManager::loadScene("Boot"));
-        EXPECT_TRUE(runUntil([&] {
-            MenuManager* m = findObjectOfType<MenuManager>();
-            return m && m->mainMenu && m->mainMenu->activeInHierarchy();
-        }));
+        storeLevel(level);
+        MenuManager& m = bootUntil([](MenuManager& menu) { return shown(menu.mainMenu); });
         // The panel's buttons start on the frame after it is shown; no pointer can reach them sooner.
         engine().step();
-        return *findObjectOfType<MenuManager>();
-    }
-    bool runUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine().step();
-        }
-        return done();
+        return m;
     }
     static ui::EventSystem& events() { return *ui::EventSystem::current(); }
     static GameObject& object(const char* name) {
@@ -70,12 +56,6 @@ protected:
         engine().step();
     }
     void hover(const char* name) { hover(centre(name)); }
-    void tap(KeyCode key) {
-        InputSystem::current()->push(InputEvent::keyDown(key));
-        engine().step();
-        InputSystem::current()->push(InputEvent::keyUp(key));
-        engine().step();
-    }
 };
 
 const Vector2 kNowhere{5, 5};

@@ -1,7 +1,7 @@
 // Keyboard and gamepad navigation of the real menu scene and of the pause overlay: which entry each
 // input selects, the repeat of a held direction, and what submit and cancel press.
 
-#include "support/EngineFixture.h"
+#include "MenuFixture.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"
@@ -44,15 +44,12 @@ const std::vector<Direction> directions = {
     {"d-pad", axis(7, -1), axis(7, 0), axis(7, 1), axis(7, 0)},
 };
 
-class MenuNavigation : public testsupport::EngineTest {
+class MenuNavigation : public menutest::MenuTest {
 protected:
     // Boots as the program does with `level` reached (no first-start prompt) up to the main panel,
     // then leaves no selection, as a pointer press on nothing does (whatever the page selected).
     MenuManager& boot(int level) {
-        io::writeTextAtomic(io::join(io::persistentDataPath(), "data.json"),
-                            R"({"Width":1280,"Height":720,"Fullscreen":false,"level":)" +
-                                std::to_string(level) +
-                                R"(,"volume":1.0,"lang":0,"sublang":-1,"menulang":0,"gamepad":true})");
+        storeLevel(level);
         MenuManager& m = bootUntil([](MenuManager& menu) { return shown(menu.mainMenu); });
         frames(10);
         ui::EventSystem::current()->setSelected(nullptr);
@@ -62,18 +59,6 @@ protected:
     MenuManager& bootFirstStart() {
         return bootUntil([](MenuManager& m) { return shown(m.soundPrompt); });
     }
-    MenuManager& bootUntil(const std::function<bool(MenuManager&)>& shows) {
-        EXPECT_TRUE(SceneManager::loadScene("Boot"));
-        EXPECT_TRUE(runUntil([&] {
-            MenuManager* m = findObjectOfType<MenuManager>();
-            return m && shows(*m);
-        }));
-        return *findObjectOfType<MenuManager>();
-    }
-    bool runUntil(const std::function<bool()>& done, int limit = 1500) {
-        for (int i = 0; i < limit && !done(); ++i) engine().step();
-        return done();
-    }
     void send(const InputEvent& e) {
         InputSystem::current()->push(e);
         engine().step();
@@ -82,12 +67,11 @@ protected:
         send(press);
         send(release);
     }
-    void tap(KeyCode key) { tap(keyDown(key), keyUp(key)); }
+    using MenuTest::tap;
     static std::string selected() {
         GameObject* g = ui::EventSystem::current() ? ui::EventSystem::current()->selected() : nullptr;
         return g ? g->name() : "";
     }
-    static bool shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 };
 
 class MenuDirections : public MenuNavigation, public ::testing::WithParamInterface<Direction> {};

@@ -1,4 +1,4 @@
-#include "support/EngineFixture.h"
+#include "MenuFixture.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
@@ -33,22 +33,11 @@ ENGINE_REGISTER(MenuSavesEarly, -100)
 
 namespace {
 
-class Menu : public testsupport::EngineTest {
+class Menu : public menutest::MenuTest {
 protected:
     // Boots as the program does and runs until the menu offers its prompt or its main panel.
     MenuManager& boot() {
-        EXPECT_TRUE(SceneManager::loadScene("Boot"));
-        EXPECT_TRUE(runUntil([&] {
-            MenuManager* m = findObjectOfType<MenuManager>();
-            return m && (shown(m->mainMenu) || shown(m->soundPrompt));
-        }));
-        return *findObjectOfType<MenuManager>();
-    }
-    void storeLevel(int level) {
-        io::writeTextAtomic(io::join(io::persistentDataPath(), "data.json"),
-                            R"({"Width":1280,"Height":720,"Fullscreen":false,"level":)" +
-                                std::to_string(level) +
-                                R"(,"volume":1.0,"lang":0,"sublang":-1,"menulang":0,"gamepad":true})");
+        return bootUntil([](MenuManager& m) { return shown(m.mainMenu) || shown(m.soundPrompt); });
     }
     // Runs `f` on the menu scene's objects once they exist, before any of them has started.
     void beforeMenuStarts(std::function<void(MenuManager&)> f) {
@@ -56,23 +45,10 @@ protected:
             if (s.name() == "Menu") f(*findObjectOfType<MenuManager>());
         });
     }
-    bool runUntil(const std::function<bool()>& done, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (done()) return true;
-            engine().step();
-        }
-        return done();
-    }
-    static bool shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+    using MenuTest::shown;
     static bool shown(const char* name) {
         GameObject* g = find(name);
         return g && g->activeInHierarchy();
-    }
-    void tap(KeyCode key) {
-        InputSystem::current()->push(InputEvent::keyDown(key));
-        engine().step();
-        InputSystem::current()->push(InputEvent::keyUp(key));
-        engine().step();
     }
     void click(const char* name) {
         GameObject* g = find(name);
