@@ -1,7 +1,7 @@
 // Keyboard and gamepad navigation of the real menu scene and of the pause overlay: which entry each
 // input selects, the repeat of a held direction, and what submit and cancel press.
 
-#include "MenuFixture.h"
+#include "game/Scripts/Menu/MenuFixture.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/Scene.h"

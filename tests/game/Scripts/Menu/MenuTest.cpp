@@ -1,4 +1,4 @@
-#include "MenuFixture.h"
+#include "game/Scripts/Menu/MenuFixture.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/SceneManager.h"
